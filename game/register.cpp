@@ -1,0 +1,18 @@
+// One registration function per game folder, called in a fixed order.
+#include "game/register.hpp"
+
+#include "engine/core/registry.hpp"
+#include "engine/register.hpp"
+#include "kits/register.hpp"
+
+namespace game {
+
+void register_game(engine::Registry& /*registry*/) {}
+
+void register_everything(engine::Registry& registry) {
+    engine::register_engine(registry);
+    kits::register_kits(registry);
+    register_game(registry);
+}
+
+} // namespace game
