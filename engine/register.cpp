@@ -1,8 +1,15 @@
-// Each engine folder adds its classes here as it grows.
+// The engine's registration, folder by folder, in a fixed order.
 #include "engine/register.hpp"
 
 #include "engine/core/registry.hpp"
 
 namespace engine {
-void register_engine(Registry& /*registry*/) {}
+void register_engine(Registry& registry) {
+    register_scene(registry);
+    register_gui(registry);
+    register_audio(registry);
+    register_anim(registry);
+    register_render(registry);
+    register_input(registry);
+}
 } // namespace engine

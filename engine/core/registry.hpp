@@ -31,6 +31,7 @@ namespace engine {
 
 class GameObject;
 class World;
+class AssetTable;
 
 // A bad field value in scene data; the loader adds the file, object path and field name.
 class FieldError : public EngineError {
@@ -48,6 +49,7 @@ public:
     virtual Component* resolve_component(std::string_view path_and_type) = 0;
     virtual int layer_by_name(std::string_view name) const = 0;
     virtual World& world() = 0;
+    virtual const AssetTable& world_assets() = 0;
 };
 
 // Field conversion from scene data. Specialise, or give the type a static
@@ -391,6 +393,27 @@ ClassBuilder<T>& ClassBuilder<T>::enum_field(std::string name, E T::*member,
             }
             throw FieldError("expected one of the enum's names or numbers");
         });
+}
+
+} // namespace engine
+
+#include "engine/core/assets.hpp"
+
+namespace engine {
+
+template <class T>
+AssetRef<T> AssetRef<T>::field_from_json(const nlohmann::json& j, FieldContext& ctx) {
+    if (j.is_null()) {
+        return {};
+    }
+    if (!j.is_string()) {
+        throw FieldError(std::string("expected the name of a ") + asset_kind<T>());
+    }
+    const T* a = ctx.world_assets().template find<T>(j.get<std::string>());
+    if (!a) {
+        throw FieldError(std::string("no ") + asset_kind<T>() + " '" + j.get<std::string>() + "' in the asset table");
+    }
+    return AssetRef<T>(a);
 }
 
 } // namespace engine

@@ -28,6 +28,7 @@
 
 #include "engine/base/preferences.hpp"
 #include "engine/base/random.hpp"
+#include "engine/core/assets.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -82,6 +83,8 @@ public:
     const Time& time() const { return time_; }
     Random& random() { return random_; }
     RoutineScheduler& routines() { return routines_; }
+    // The scene set's assets (the scene manager fills it).
+    AssetTable& assets() { return assets_; }
 
     // ---- objects ----
     // A new object, awake at once (its start is deferred like any activation).
@@ -259,6 +262,7 @@ private:
     Preferences prefs_;
     Random random_;
     Time time_;
+    AssetTable assets_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systems_by_type_;

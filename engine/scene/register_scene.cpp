@@ -1,0 +1,8 @@
+// Registers this folder's component classes.
+#include "engine/register.hpp"
+
+#include "engine/core/registry.hpp"
+
+namespace engine {
+void register_scene(Registry& /*registry*/) {}
+} // namespace engine
