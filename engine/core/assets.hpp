@@ -59,19 +59,33 @@ struct Template : Asset {
 template <class T>
 constexpr const char* asset_kind();
 template <>
-constexpr const char* asset_kind<AudioClip>() { return "audio clip"; }
+constexpr const char* asset_kind<AudioClip>() {
+    return "audio clip";
+}
 template <>
-constexpr const char* asset_kind<AnimationClip>() { return "animation clip"; }
+constexpr const char* asset_kind<AnimationClip>() {
+    return "animation clip";
+}
 template <>
-constexpr const char* asset_kind<Texture>() { return "texture"; }
+constexpr const char* asset_kind<Texture>() {
+    return "texture";
+}
 template <>
-constexpr const char* asset_kind<Shader>() { return "shader"; }
+constexpr const char* asset_kind<Shader>() {
+    return "shader";
+}
 template <>
-constexpr const char* asset_kind<Material>() { return "material"; }
+constexpr const char* asset_kind<Material>() {
+    return "material";
+}
 template <>
-constexpr const char* asset_kind<Movie>() { return "movie"; }
+constexpr const char* asset_kind<Movie>() {
+    return "movie";
+}
 template <>
-constexpr const char* asset_kind<Template>() { return "template"; }
+constexpr const char* asset_kind<Template>() {
+    return "template";
+}
 
 class AssetTable {
 public:

@@ -411,7 +411,8 @@ AssetRef<T> AssetRef<T>::field_from_json(const nlohmann::json& j, FieldContext& 
     }
     const T* a = ctx.world_assets().template find<T>(j.get<std::string>());
     if (!a) {
-        throw FieldError(std::string("no ") + asset_kind<T>() + " '" + j.get<std::string>() + "' in the asset table");
+        throw FieldError(std::string("no ") + asset_kind<T>() + " '" + j.get<std::string>() +
+                         "' in the asset table");
     }
     return AssetRef<T>(a);
 }

@@ -36,14 +36,18 @@ RoutineHandle RoutineScheduler::start(Component& host, Routine routine, std::str
         tasks_.back()->generation = 0;
     }
     RoutineTask& t = *tasks_[slot];
-    const std::uint32_t generation = t.generation + 1;
-    t = RoutineTask{};
+    // Reset in place: the name's and the waiters' buffers are reused across runs.
     t.scheduler = this;
     t.host = &host;
     t.name = std::move(name);
     t.slot = slot;
-    t.generation = generation;
+    t.generation += 1;
+    t.running = false;
+    t.stop_requested = false;
     t.in_use = true;
+    t.error = nullptr;
+    t.wait = WaitKind::none;
+    t.waiters.clear();
     t.root = routine.release();
     t.root.promise().task = &t;
     t.current = t.root;

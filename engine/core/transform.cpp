@@ -6,42 +6,17 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/base/math.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 
 namespace engine {
 
 glm::quat quat_from_euler_degrees(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    return qy * qx * qz;
+    return euler_degrees_to_quat(degrees);
 }
-
 glm::vec3 euler_degrees_from_quat(const glm::quat& q) {
-    // Inverse of qy * qx * qz: the rotation matrix's third column is forward, second up.
-    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sx);
-    float y = 0.0f;
-    float z = 0.0f;
-    if (std::abs(sx) < 0.9999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
-    } else {
-        y = std::atan2(-m[0][2], m[0][0]);
-    }
-    glm::vec3 out = glm::degrees(glm::vec3(x, y, z));
-    for (int i = 0; i < 3; ++i) {
-        if (out[i] < 0.0f) {
-            out[i] += 360.0f;
-        }
-        if (out[i] >= 360.0f) {
-            out[i] -= 360.0f;
-        }
-    }
-    return out;
+    return quat_to_euler_degrees(q);
 }
 
 glm::vec3 Transform::position() const {
@@ -100,17 +75,7 @@ void Transform::look_at(const glm::vec3& target, const glm::vec3& up) {
     if (glm::length(dir) < 1e-6f) {
         return;
     }
-    const glm::vec3 f = glm::normalize(dir);
-    glm::vec3 r = glm::cross(up, f);
-    if (glm::length(r) < 1e-6f) {
-        r = glm::cross(glm::vec3(0, 0, 1), f);
-        if (glm::length(r) < 1e-6f) {
-            r = glm::vec3(1, 0, 0);
-        }
-    }
-    r = glm::normalize(r);
-    const glm::vec3 u = glm::cross(f, r);
-    set_rotation(glm::quat_cast(glm::mat3(r, u, f)));
+    set_rotation(look_rotation(dir, up));
 }
 
 void Transform::set_parent(Transform* parent, const bool keep_world) {

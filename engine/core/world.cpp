@@ -648,8 +648,17 @@ void World::set_time_scale(const double scale) {
     time_.time_scale = std::max(0.0, scale);
 }
 
-void World::call_list(const int list, void (Component::*hook)(), const std::string_view hook_name) {
-    lists_[list].for_each([&](Component& c) { guarded(c, hook_name, [&] { (c.*hook)(); }); });
+template <class F>
+void World::call_list(const int list, const std::string_view hook_name, F&& hook) {
+    lists_[list].for_each([&](Component& c) {
+        try {
+            hook(c);
+        } catch (const std::exception& e) {
+            report_error(&c, &c.game_object(), hook_name, e.what());
+        } catch (...) {
+            report_error(&c, &c.game_object(), hook_name, "unknown error");
+        }
+    });
 }
 
 void World::run_gui_pass(const GuiPass pass) {
@@ -683,7 +692,7 @@ void World::step_frame() {
         fixed_accumulator_us_ -= time_.fixed_step_us;
         time_.fixed_time_us += time_.fixed_step_us;
         time_.in_fixed_step = true;
-        call_list(k_list_fixed, &Component::fixed_update, "fixed_update");
+        call_list(k_list_fixed, "fixed_update", [](Component& c) { c.fixed_update(); });
         for (const auto& s : systems_) {
             s->fixed_step(*this);
         }
@@ -694,9 +703,9 @@ void World::step_frame() {
         s->navigation_phase(*this);
     }
     run_pending_starts();
-    call_list(k_list_update, &Component::update, "update");
+    call_list(k_list_update, "update", [](Component& c) { c.update(); });
     routines_.resume_timed();
-    call_list(k_list_late, &Component::late_update, "late_update");
+    call_list(k_list_late, "late_update", [](Component& c) { c.late_update(); });
     for (const auto& s : systems_) {
         s->camera_phase(*this);
     }

@@ -253,7 +253,8 @@ private:
     void mark_destroyed(Component& component);
     void free_object(GameObject& object);
     void run_gui_pass(GuiPass pass);
-    void call_list(int list, void (Component::*hook)(), std::string_view hook_name);
+    template <class F>
+    void call_list(int list, std::string_view hook_name, F&& hook);
     bool walk_from(GameObject& o, bool include_inactive,
                    const std::function<bool(GameObject&)>& visit) const;
 
