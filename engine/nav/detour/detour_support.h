@@ -33,7 +33,11 @@ struct Float3 {
     float v[3];
 };
 
-inline Float3 to_detour(const glm::vec3 p) { return Float3{{p.x, p.y, p.z}}; }
-inline glm::vec3 from_detour(const float* p) { return glm::vec3(p[0], p[1], p[2]); }
+inline Float3 to_detour(const glm::vec3 p) {
+    return Float3{{p.x, p.y, p.z}};
+}
+inline glm::vec3 from_detour(const float* p) {
+    return glm::vec3(p[0], p[1], p[2]);
+}
 
 } // namespace engine::nav::detail

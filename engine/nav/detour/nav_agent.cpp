@@ -50,7 +50,9 @@ float wrap_degrees(const float degrees) {
     return wrapped < 0.0f ? wrapped + 360.0f : wrapped;
 }
 
-float non_negative(const float value) { return std::max(0.0f, value); }
+float non_negative(const float value) {
+    return std::max(0.0f, value);
+}
 
 } // namespace
 
@@ -77,12 +79,24 @@ Agent::~Agent() = default;
 Agent::Agent(Agent&&) noexcept = default;
 Agent& Agent::operator=(Agent&&) noexcept = default;
 
-void Agent::set_speed(const float value) { max_speed = non_negative(value); }
-void Agent::set_angular_speed(const float value) { turn_speed = non_negative(value); }
-void Agent::set_acceleration(const float value) { max_acceleration = non_negative(value); }
-void Agent::set_stopping_distance(const float value) { stop_distance = non_negative(value); }
-void Agent::set_radius(const float value) { agent_radius = non_negative(value); }
-void Agent::set_height(const float value) { agent_height = non_negative(value); }
+void Agent::set_speed(const float value) {
+    max_speed = non_negative(value);
+}
+void Agent::set_angular_speed(const float value) {
+    turn_speed = non_negative(value);
+}
+void Agent::set_acceleration(const float value) {
+    max_acceleration = non_negative(value);
+}
+void Agent::set_stopping_distance(const float value) {
+    stop_distance = non_negative(value);
+}
+void Agent::set_radius(const float value) {
+    agent_radius = non_negative(value);
+}
+void Agent::set_height(const float value) {
+    agent_height = non_negative(value);
+}
 
 void Agent::set_heading(const float degrees) {
     if (std::isfinite(degrees)) {
@@ -125,7 +139,9 @@ float Agent::remaining_from(const CornerView& corners) const {
     return total;
 }
 
-float Agent::remaining_distance() const { return remaining_from(find_corners()); }
+float Agent::remaining_distance() const {
+    return remaining_from(find_corners());
+}
 
 Path Agent::calculate_path(const glm::vec3 target) const {
     if (!on_mesh) {
@@ -172,8 +188,8 @@ bool Agent::take_path(const Path& path) {
             return false;
         }
     }
-    const auto here = std::find(path.polygons.begin(), path.polygons.end(),
-                                corridor->getFirstPoly());
+    const auto here =
+        std::find(path.polygons.begin(), path.polygons.end(), corridor->getFirstPoly());
     if (here == path.polygons.end()) {
         return false;
     }
@@ -196,7 +212,9 @@ void Agent::clear_path() {
     }
 }
 
-void Agent::reset_path() { clear_path(); }
+void Agent::reset_path() {
+    clear_path();
+}
 
 void Agent::stop() {
     stopped = true;

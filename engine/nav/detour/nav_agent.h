@@ -19,12 +19,14 @@ namespace engine::nav {
 // What the agent promises:
 // - A path is computed in the call that asks for it (path_pending is always false); destination()
 //   reads back exactly the point asked for, wherever the path really ends.
-// - Only update() moves it along its path. It steers towards the first corner at its speed,
-//   reached with its acceleration (and, with auto braking, slowing so as to stop at the end), and
-//   halts exactly where the remaining distance reaches the stopping distance. It keeps the path
-//   once arrived, so the remaining distance stays determined.
+// - Only update() moves it along its path. It heads for the first corner (so it keeps to the
+//   straight path, turning at corners without cutting them); its speed rises by its acceleration
+//   up to its speed and, with auto braking, falls so as to reach zero at the stopping distance.
+//   It halts exactly where the remaining distance reaches the stopping distance, and keeps the
+//   path once arrived, so the remaining distance stays determined.
 // - The remaining distance runs along the corners and is +infinity while undetermined: no path,
-//   or an off-mesh link (or more corners than it looks at) before the end.
+//   or an off-mesh link (or more corners than it looks at) before the end. Once on a link it is
+//   what is left of the link plus the path beyond.
 // - stop() halts at once and keeps the path; resume() goes on along it.
 // - Reaching an off-mesh link, it stands on the link's start. With auto traverse it crosses at its
 //   speed by itself; without, it waits there until complete_off_mesh_link() puts it at the far end.
@@ -85,7 +87,8 @@ public:
     float remaining_distance() const;
 
     void update(float dt);
-    // Moves by offset along the mesh (sliding along its edges), keeping the path.
+    // Moves by offset along the mesh (sliding along its edges), keeping the path. Does nothing on
+    // a link or off the mesh.
     void move(glm::vec3 offset);
     // Teleports to the mesh point nearest position, dropping the path and any link; false, with
     // nothing changed, when there is no mesh near it.

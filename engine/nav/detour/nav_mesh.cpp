@@ -412,6 +412,12 @@ TileData create_recast_tile(const std::span<const glm::vec3> vertices,
     config.detailSampleDist = 6.0f * config.cs;
     config.detailSampleMaxError = config.ch;
     rcCalcBounds(verts.data(), vertex_count, config.bmin, config.bmax);
+    // A cell of margin all round: geometry flat along x or z would otherwise give Recast a grid
+    // with no cells, which it does not check for.
+    for (const int axis : {0, 2}) {
+        config.bmin[axis] -= config.cs;
+        config.bmax[axis] += config.cs;
+    }
     const float width = (config.bmax[0] - config.bmin[0]) / config.cs;
     const float depth = (config.bmax[2] - config.bmin[2]) / config.cs;
     if (width > k_max_grid_cells_per_side || depth > k_max_grid_cells_per_side) {
@@ -591,6 +597,9 @@ NavMeshBuild NavMesh::finish_build(unsigned char* data, const int size,
     for (int i = 0; i < tile->header->offMeshConCount; ++i) {
         const dtOffMeshConnection& connection = tile->offMeshCons[i];
         const std::size_t index = connection.userId;
+        if (index >= links.size()) {
+            continue;
+        }
         kept[index] = true;
         const dtPoly& poly = tile->polys[connection.poly];
         // Detour joins a link's start through edge 0 of its polygon and its end through edge 1.
