@@ -1,12 +1,58 @@
 // The `lowlight` command: plays the game headless and checks scene sets.
-#include <cstdio>
-#include <cstring>
+// Exit status: 0 success, 1 a game, data or expectation failure, 2 a usage error.
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/play.hpp"
+#include "engine/base/preferences.hpp"
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("lowlight %s\n", LOWLIGHT_VERSION);
-        return 0;
+    CLI::App cli{"Lowlight: a first-person horror adventure, played headless"};
+    cli.set_version_flag("--version", std::string("lowlight ") + LOWLIGHT_VERSION);
+    cli.require_subcommand(1);
+
+    app::PlayOptions options;
+    std::string scenes = LOWLIGHT_SOURCE_DATA;
+    std::string script;
+    std::string prefs;
+    double until = -1;
+    CLI::App* play =
+        cli.add_subcommand("play", "run the game from the first scene under an input script");
+    play->add_option("--script", script,
+                     "input script file, or - for standard input (default: the walkthrough)");
+    play->add_option("--scenes", scenes, "the scene set's folder");
+    play->add_option("--prefs", prefs, "the preferences file (default under $XDG_DATA_HOME)");
+    play->add_option("--seed", options.seed, "random seed");
+    play->add_option("--until", until, "stop after this much game time");
+    play->add_flag("--realtime", options.realtime, "pace frames to the clock");
+
+    std::string check_scenes = LOWLIGHT_SOURCE_DATA;
+    CLI::App* check = cli.add_subcommand("check", "validate a scene set and say what is wrong");
+    check->add_option("--scenes", check_scenes, "the scene set's folder");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = cli.exit(e);
+        return code == 0 ? 0 : 2;
     }
-    std::printf("lowlight %s\nusage: lowlight play | check | --version\n", LOWLIGHT_VERSION);
-    return argc > 1 ? 2 : 0;
+    try {
+        if (*play) {
+            options.scenes = scenes;
+            options.script = script.empty()
+                                 ? (std::filesystem::path(scenes) / "walkthrough.txt").string()
+                                 : script;
+            options.prefs =
+                prefs.empty() ? engine::Preferences::default_path() : std::filesystem::path(prefs);
+            if (until >= 0) {
+                options.until = until;
+            }
+            return app::play(options, std::cout, std::cerr);
+        }
+        return app::check(check_scenes, std::cout);
+    } catch (const std::exception& e) {
+        std::cerr << "lowlight: " << e.what() << "\n";
+        return 1;
+    }
 }

@@ -9,7 +9,10 @@ void register_engine(Registry& registry) {
     register_gui(registry);
     register_audio(registry);
     register_anim(registry);
+    register_animator(registry);
+    register_nav(registry);
     register_render(registry);
     register_input(registry);
+    register_physics(registry);
 }
 } // namespace engine

@@ -3,11 +3,14 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/register.hpp"
+#include "game/shell/register_shell.hpp"
 #include "kits/register.hpp"
 
 namespace game {
 
-void register_game(engine::Registry& /*registry*/) {}
+void register_game(engine::Registry& registry) {
+    register_shell(registry);
+}
 
 void register_everything(engine::Registry& registry) {
     engine::register_engine(registry);

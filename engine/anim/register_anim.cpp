@@ -1,8 +1,14 @@
 // Registers this folder's component classes.
 #include "engine/register.hpp"
 
+#include "engine/anim/animation.hpp"
 #include "engine/core/registry.hpp"
 
 namespace engine {
-void register_anim(Registry& /*registry*/) {}
+void register_anim(Registry& registry) {
+    registry.add<Animation>("Animation")
+        .field("clip", &Animation::clip)
+        .field("clips", &Animation::clips)
+        .field("playAutomatically", &Animation::play_automatically);
+}
 } // namespace engine

@@ -1,8 +1,27 @@
 // Registers this folder's component classes.
 #include "engine/register.hpp"
 
+#include "engine/audio/audio.hpp"
 #include "engine/core/registry.hpp"
 
 namespace engine {
-void register_audio(Registry& /*registry*/) {}
+void register_audio(Registry& registry) {
+    registry.add<AudioSource>("AudioSource")
+        .field_with("clip", "audio clip",
+                    [](AudioSource& s, const nlohmann::json& j, FieldContext& ctx) {
+                        s.set_clip(AssetRef<AudioClip>::field_from_json(j, ctx).get());
+                    })
+        .field_with("volume", "float",
+                    [](AudioSource& s, const nlohmann::json& j, FieldContext& ctx) {
+                        s.set_volume(FieldTraits<float>::from_json(j, ctx));
+                    })
+        .field_with("pitch", "float",
+                    [](AudioSource& s, const nlohmann::json& j, FieldContext& ctx) {
+                        s.set_pitch(FieldTraits<float>::from_json(j, ctx));
+                    })
+        .field("loop", &AudioSource::loop)
+        .field("playOnAwake", &AudioSource::play_on_awake)
+        .field("mute", &AudioSource::mute);
+    registry.add<AudioListener>("AudioListener");
+}
 } // namespace engine

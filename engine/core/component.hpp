@@ -27,6 +27,7 @@ struct Time;
 class Collider;
 struct Collision;
 struct ClassInfo;
+class SceneManager;
 
 enum Hook : std::uint32_t {
     hook_update = 1u << 0,
@@ -77,6 +78,8 @@ public:
     const Time& time() const;
     Log& log() const;
     Random& random() const;
+    // The world's scene manager (defined in engine/scene); throws EngineError when it has none.
+    SceneManager& scenes() const;
     // The name scene data uses for this component's class ("" when unregistered).
     std::string_view type_name() const;
     const ClassInfo* class_info() const { return class_info_; }

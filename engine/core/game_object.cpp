@@ -35,6 +35,9 @@ void GameObject::set_active(const bool on) {
     const bool was_active = active_in_hierarchy();
     active_self_ = on;
     if (spawned_) {
+        if (world_.activation_observer()) {
+            world_.activation_observer()(*this, on);
+        }
         world_.object_activation_changed(*this, was_active);
     }
 }

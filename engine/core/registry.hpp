@@ -143,8 +143,9 @@ class ClassBuilder {
 public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
-    template <class M>
-    ClassBuilder& field(std::string name, M T::*member) {
+    // The member may belong to a base class of T.
+    template <class M, class B>
+    requires std::is_base_of_v<B, T> ClassBuilder& field(std::string name, M B::*member) {
         info_.fields.push_back({std::move(name), FieldTraits<M>::name,
                                 [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
                                     static_cast<T&>(c).*member = FieldTraits<M>::from_json(j, ctx);

@@ -359,7 +359,9 @@ void World::sweep_destroyed() {
                 c->live_ = false;
                 guarded(*c, "on_disable", [&] { c->on_disable(); });
             }
-            guarded(*c, "on_destroy", [&] { c->on_destroy(); });
+            if (c->owner_->spawned_) { // a loader's half-built object ran no hook
+                guarded(*c, "on_destroy", [&] { c->on_destroy(); });
+            }
             auto& list = c->owner_->components_;
             list.erase(std::remove_if(list.begin(), list.end(),
                                       [&](const auto& p) { return p.get() == c; }),
@@ -382,14 +384,17 @@ void World::sweep_destroyed() {
             }
         }
         std::function<void(GameObject&)> hooks = [&](GameObject& o) {
-            for (const auto& c : o.components_) {
-                if (c->live_) {
-                    c->live_ = false;
-                    guarded(*c, "on_disable", [&] { c->on_disable(); });
+            // An object a loader built but never spawned ran no hook, so it gets none now.
+            if (o.spawned_) {
+                for (const auto& c : o.components_) {
+                    if (c->live_) {
+                        c->live_ = false;
+                        guarded(*c, "on_disable", [&] { c->on_disable(); });
+                    }
                 }
-            }
-            for (const auto& c : o.components_) {
-                guarded(*c, "on_destroy", [&] { c->on_destroy(); });
+                for (const auto& c : o.components_) {
+                    guarded(*c, "on_destroy", [&] { c->on_destroy(); });
+                }
             }
             for (Transform* t : o.transform_.children()) {
                 hooks(t->game_object());

@@ -210,6 +210,14 @@ public:
         return false;
     }
 
+    // Called whenever an object's own active flag is switched at run time (the play log).
+    void set_activation_observer(std::function<void(GameObject&, bool)> observer) {
+        activation_observer_ = std::move(observer);
+    }
+    const std::function<void(GameObject&, bool)>& activation_observer() const {
+        return activation_observer_;
+    }
+
     // Lifecycle transitions, used by GameObject and Component.
     void object_activation_changed(GameObject& object, bool was_active);
     void component_enabled_changed(Component& component);
@@ -284,6 +292,7 @@ private:
     GuiState gui_state_;
     int current_scene_ = 0;
     std::string current_scene_name_;
+    std::function<void(GameObject&, bool)> activation_observer_;
     bool frame_step_locked_ = false;
     bool quit_requested_ = false;
     bool shut_down_ = false;

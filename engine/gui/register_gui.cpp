@@ -1,4 +1,5 @@
-// Registers this folder's component classes.
+// Registers this folder's component classes. The immediate-mode GUI has none: components draw
+// through gui(world) from their on_gui.
 #include "engine/register.hpp"
 
 #include "engine/core/registry.hpp"

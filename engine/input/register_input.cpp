@@ -1,4 +1,5 @@
-// Registers this folder's component classes.
+// Registers this folder's component classes. Input has none: components read it through
+// input(world).
 #include "engine/register.hpp"
 
 #include "engine/core/registry.hpp"

@@ -2,7 +2,21 @@
 #include "engine/register.hpp"
 
 #include "engine/core/registry.hpp"
+#include "engine/render/camera.hpp"
 
 namespace engine {
-void register_render(Registry& /*registry*/) {}
+void register_render(Registry& registry) {
+    registry.add<Camera>("Camera")
+        .field("fieldOfView", &Camera::field_of_view)
+        .field("nearClipPlane", &Camera::near_clip_plane)
+        .field("farClipPlane", &Camera::far_clip_plane)
+        .field("depth", &Camera::depth)
+        .field("backgroundColor", &Camera::background_color);
+    registry.add<Light>("Light")
+        .enum_field("type", &Light::type, {"Spot", "Directional", "Point"})
+        .field("intensity", &Light::intensity)
+        .field("color", &Light::color)
+        .field("range", &Light::range)
+        .field("spotAngle", &Light::spot_angle);
+}
 } // namespace engine

@@ -17,6 +17,9 @@
 //   it starts inside.
 // - The same sequence of calls gives the same results, bit for bit.
 // - Calls naming an unknown id do nothing and reads of one return defaults.
+// - Bullet's contact-started hook is process-wide: it is installed only while step() runs and
+//   finds its scene through the user pointer of the objects in contact, so several scenes can
+//   live side by side.
 //
 // Colliders on a body share one Bullet compound; triggers on a body are separate objects that
 // follow it. A body's centre of mass is its origin. Colliders of one body on different layers
@@ -40,6 +43,9 @@ public:
     ~PhysicsScene();
     PhysicsScene(const PhysicsScene&) = delete;
     PhysicsScene& operator=(const PhysicsScene&) = delete;
+    // A moved-from scene may only be destroyed or assigned to.
+    PhysicsScene(PhysicsScene&&) noexcept;
+    PhysicsScene& operator=(PhysicsScene&&) noexcept;
 
     // Layers: all pairs collide until told otherwise. Out-of-range layers are ignored.
     void set_layers_collide(int a, int b, bool collide);
@@ -53,7 +59,8 @@ public:
     bool collider_enabled(ColliderId id) const;
     void set_collider_layer(ColliderId id, int layer);
     void set_trigger(ColliderId id, bool trigger);
-    void set_collider_pose(ColliderId id, const Pose& pose); // ignored while on a body
+    // Ignored for a collider on a body (it follows the body) and for a character's capsule.
+    void set_collider_pose(ColliderId id, const Pose& pose);
     void set_collider_scale(ColliderId id, glm::vec3 scale);
     void set_shape(ColliderId id, const Shape& shape);
     void set_box_size(ColliderId id, glm::vec3 size); // ignored unless the shape is a box
@@ -94,8 +101,11 @@ public:
     bool is_sleeping(BodyId id) const;
     void wake_up(BodyId id);
 
-    // Character controllers: kinematic capsules moved only by move_character, which slides
-    // along what it meets (non-trigger colliders) and climbs ledges up to the step offset.
+    // Character controllers: upright kinematic capsules moved only by move_character, which
+    // slides along the non-trigger colliders it meets (bodies included, without pushing them),
+    // keeps 1 cm from them, treats slopes over 45 degrees as walls and, when grounded, climbs
+    // ledges up to the step offset. A move of zero length changes nothing. The capsule counts
+    // as a body for trigger pairs, and queries see it.
     CharacterId add_character(const CharacterDesc& desc);
     void remove_character(CharacterId id);
     // Its capsule: enable, disable, layer and ignore go through this collider.
@@ -104,7 +114,7 @@ public:
     void set_character_position(CharacterId id, glm::vec3 position); // a teleport
     glm::vec3 character_position(CharacterId id) const;
     void set_character_capsule(CharacterId id, float height, float radius, glm::vec3 centre);
-    bool character_grounded(CharacterId id) const; // below flag of the last non-zero move
+    bool character_grounded(CharacterId id) const; // below flag of the last move (teleport: no)
 
     // Queries. max_distance beyond k_max_query_distance (or infinite) is clamped to it.
     std::optional<RaycastHit> raycast_closest(glm::vec3 origin, glm::vec3 direction,

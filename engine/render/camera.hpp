@@ -1,0 +1,48 @@
+// Cameras and lights: what a scene's components set on them, without any pixels. The main
+// camera is the first enabled camera tagged "MainCamera" (active objects, scene order).
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.hpp"
+
+namespace engine {
+
+class World;
+
+// A ray through the scene from a screen point; direction is unit length.
+struct ScreenRay {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+};
+
+class Camera : public Component {
+public:
+    float field_of_view = 60.0f; // vertical, degrees
+    float near_clip_plane = 0.3f;
+    float far_clip_plane = 1000.0f;
+    float depth = 0.0f;
+    glm::vec4 background_color{0.19f, 0.30f, 0.47f, 0.0f};
+
+    // The ray from the near plane through a point in screen pixels (origin top-left, y down),
+    // for a screen of the given size; a perspective camera looking along its forward (+Z).
+    ScreenRay screen_point_to_ray(glm::vec2 point, glm::vec2 screen_size) const;
+    // The same on the world's current screen resolution.
+    ScreenRay screen_point_to_ray(glm::vec2 point) const;
+};
+
+// nullptr when no enabled camera on an active object is tagged "MainCamera".
+Camera* main_camera(const World& world);
+
+enum class LightType { spot, directional, point };
+
+class Light : public Component {
+public:
+    LightType type = LightType::point;
+    float intensity = 1.0f;
+    glm::vec4 color{1.0f};
+    float range = 10.0f;
+    float spot_angle = 30.0f;
+};
+
+} // namespace engine

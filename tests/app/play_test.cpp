@@ -1,0 +1,92 @@
+// The `lowlight` command on the shipped scene set: the walkthrough, a second launch, check.
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include "tests/support/fixture.hpp"
+
+namespace lowlight::testing {
+namespace {
+
+struct CommandRun {
+    int status;
+    std::string output;
+};
+
+CommandRun lowlight(const std::string& args) {
+    const std::string command = std::string(LOWLIGHT_BINARY_DIR) + "/lowlight " + args + " 2>&1";
+    CommandRun r{0, {}};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), pipe)) {
+        r.output += buf.data();
+    }
+    const int raw = ::pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+class Command : public WorldTest {};
+
+TEST_F(Command, WalkthroughReachesTheMenuAndASecondLaunchSkipsThePanel) {
+    const std::string prefs = (dir / "prefs.json").string();
+    const CommandRun first = lowlight("play --prefs " + prefs);
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_THAT(first.output, ::testing::HasSubstr("scene MainMenu"));
+
+    const std::filesystem::path again = dir / "again.txt";
+    std::ofstream(again) << "wait 6.3\nexpect inactive LanguagePanel\nwait 0.5\nexpect scene st\n"
+                            "wait 2\nexpect scene Title\nwait 5.5\ntap TouchTarget\nwait "
+                            "1.2\nexpect scene MainMenu\n"
+                            "expect active Menu/POR\nexpect pref LengSett 1\n";
+    const CommandRun second = lowlight("play --prefs " + prefs + " --script " + again.string());
+    EXPECT_EQ(second.status, 0) << second.output;
+}
+
+TEST_F(Command, AFailedExpectationExitsOneNamingTheLine) {
+    const std::filesystem::path script = dir / "bad.txt";
+    std::ofstream(script) << "wait 1\nexpect scene MainMenu\n";
+    const CommandRun r =
+        lowlight("play --prefs " + (dir / "p.json").string() + " --script " + script.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.output,
+                ::testing::HasSubstr("line 2: expected scene MainMenu, the scene is Splash"));
+}
+
+TEST_F(Command, MalformedInputAndUsageGiveOneLineAndTheirStatus) {
+    const std::filesystem::path script = dir / "bad.txt";
+    std::ofstream(script) << "wait soon\n";
+    const CommandRun bad_script =
+        lowlight("play --prefs " + (dir / "p.json").string() + " --script " + script.string());
+    EXPECT_EQ(bad_script.status, 1);
+    EXPECT_THAT(bad_script.output, ::testing::HasSubstr("line 1: wait needs a number of seconds"));
+    EXPECT_EQ(lowlight("play --scenes " + (dir / "nowhere").string()).status, 1);
+    EXPECT_EQ(lowlight("dance").status, 2);
+    const std::filesystem::path broken_prefs = dir / "broken.json";
+    std::ofstream(broken_prefs) << "{{{";
+    std::ofstream(dir / "short.txt") << "wait 1\n";
+    const CommandRun r = lowlight("play --prefs " + broken_prefs.string() + " --script " +
+                                  (dir / "short.txt").string());
+    EXPECT_EQ(r.status, 0) << r.output; // kept aside, the run goes on with an empty store
+    EXPECT_THAT(r.output, ::testing::HasSubstr("broken"));
+}
+
+TEST_F(Command, CheckPassesOnTheShippedSetAndNamesTheProblemOnABrokenCopy) {
+    const CommandRun good = lowlight("check");
+    EXPECT_EQ(good.status, 0) << good.output;
+    const std::filesystem::path copy = dir / "data";
+    std::filesystem::copy(LOWLIGHT_SOURCE_DATA, copy, std::filesystem::copy_options::recursive);
+    std::ofstream(copy / "scenes" / "st.json")
+        << R"({"scene": "st", "objects": [{"name": "Loader", "components": [{"type": "st", "LoadLevel": "Nowhere"}]}]})";
+    const CommandRun bad = lowlight("check --scenes " + copy.string());
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_THAT(bad.output, ::testing::HasSubstr("Nowhere"));
+}
+
+} // namespace
+} // namespace lowlight::testing
