@@ -17,8 +17,8 @@ std::vector<std::string> check_scene_set(const std::filesystem::path& dir,
     problems = std::move(list.errors);
     const SceneSet& set = list.set;
     const std::string list_label = set.list_label();
-    if (!std::filesystem::exists(dir / "scenes.json")) {
-        return problems;
+    if (set.scenes.empty() && !problems.empty()) {
+        return problems; // without a readable list the rest would only add noise
     }
     AssetsRead assets = read_assets(dir);
     problems.insert(problems.end(), assets.errors.begin(), assets.errors.end());

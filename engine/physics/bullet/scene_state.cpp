@@ -246,7 +246,7 @@ void SceneState::restore(Collider& c) {
     Body* owner = body(c.body);
     const bool own_object =
         c.desc.enabled && (owner == nullptr || (c.desc.trigger && owner->enabled));
-    if (own_object) {
+    if (own_object && !c.object_in_world) {
         btCollisionObject& object = *c.object;
         object.setCollisionShape(c.shape.get());
         object.setWorldTransform(collider_transform(c));
