@@ -138,38 +138,7 @@ BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-static void phases() {
-    using C = std::chrono::steady_clock;
-    const std::string& text = scene_text();
-    engine::World world(bench_registry());
-    engine::SceneLoader loader(world, engine::LayerTable());
-    double tp = 1e9, tb = 1e9, ts = 1e9, tst = 1e9, td = 1e9;
-    auto d = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count() * 1000; };
-    for (int i = 0; i < 15; ++i) {
-        auto t0 = C::now();
-        auto* j = new nlohmann::json(nlohmann::json::parse(text));
-        auto t1 = C::now();
-        world.begin_scene("Bench");
-        const engine::BuildResult built = loader.build_scene(*j, "bench.json", "Bench");
-        auto t2 = C::now();
-        loader.spawn(built);
-        auto t3 = C::now();
-        world.run_pending_starts();
-        auto t4 = C::now();
-        delete j;
-        auto t5 = C::now();
-        tp = std::min(tp, d(t0, t1));
-        tb = std::min(tb, d(t1, t2));
-        ts = std::min(ts, d(t2, t3));
-        tst = std::min(tst, d(t3, t4));
-        td = std::min(td, d(t4, t5));
-        world.unload_scene(world.current_scene());
-    }
-    std::printf("parse %.2f build %.2f spawn %.2f starts %.2f jsondestroy %.2f ms\n", tp, tb, ts,
-                tst, td);
-}
 int main(int argc, char** argv) {
-    phases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

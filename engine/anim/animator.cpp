@@ -301,11 +301,11 @@ void Animator::record(std::string kind, const std::string_view state, const floa
     if (!found) {
         return;
     }
-    if (seconds > 0.0f) {
+    if (commands_.back().kind == "play") {
+        log().infof("{}: animator plays '{}'", game_object().path(), state);
+    } else {
         log().infof("{}: animator cross-fades to '{}' over {} s", game_object().path(), state,
                     seconds);
-    } else {
-        log().infof("{}: animator plays '{}'", game_object().path(), state);
     }
 }
 
@@ -381,8 +381,8 @@ int Animator::find(const int hash, const std::string_view name, const AnimatorPa
         if (p.type == type || (or_trigger && p.type == AnimatorParameterType::trigger)) {
             return static_cast<int>(i);
         }
-        warn_once(hash, fmt::format("parameter {} is a {}, not a {}", label, type_name_of(p.type),
-                                    type_name_of(type)));
+        warn_once(hash, fmt::format("parameter {} is of type {}, not {}", label,
+                                    type_name_of(p.type), type_name_of(type)));
         return -1;
     }
     warn_once(hash, fmt::format("no {} parameter {}", type_name_of(type), label));

@@ -16,7 +16,8 @@
 //   pauses while it is switched off and goes on from there. Everything is read off the frame's
 //   game time, so every component sees the same state within a frame, whatever the update order.
 //   The default state starts when the animator is first switched on.
-// - play(name) switches at once; a state already current goes on (play(name, t) sets its time).
+// - play(name) switches at once and ends any fade; a state already current goes on (play(name,
+//   t) sets its time).
 // - cross_fade(name, d) fades over d times the current state's length (d is normalized);
 //   cross_fade_in_fixed_time(name, s) over s seconds of animator time. During a fade
 //   current_state_info() is still the state faded from (its time running on), next_state_info()
@@ -27,7 +28,8 @@
 //   fade starts a new fade from the state faded from.
 // - An unknown state name, or a parameter the controller does not declare (or declares with
 //   another type), logs one warning per name and changes nothing; reads of one answer 0 / false.
-// - Every play and cross-fade is kept in commands() and written to the log as an info line.
+// - Every play and cross-fade is kept in commands(); those of a known state are also written to
+//   the log as an info line.
 // - Damping: set_float(name, value, damp_time, delta_time) moves the parameter towards value
 //   like a critically damped spring with natural frequency w = 2 / damp_time, stepped by the
 //   exact solution over delta_time: from rest, after t seconds of steps towards a fixed value the

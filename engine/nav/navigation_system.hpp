@@ -83,10 +83,10 @@ public:
     void add_agent(NavMeshAgent& agent);
     void add_surface(NavMeshSurface& surface);
     void remove_surface(NavMeshSurface& surface);
+    // Gives the link its id (never 0) the first time: the id it carries through the mesh.
     void add_link(OffMeshLink& link);
     void remove_link(OffMeshLink& link);
-    // The id an off-mesh link component carries through the mesh (never 0).
-    std::uint32_t next_link_id() { return next_link_id_++; }
+    // An enabled link by its id; null for none.
     OffMeshLink* find_link(std::uint32_t id) const;
 
     // ---- System ----

@@ -15,10 +15,13 @@ namespace engine {
 
 namespace {
 
-struct PendingComponent {
+// A field value to set in the second pass, found while the first walked the component.
+struct PendingField {
     Component* component;
     const ClassInfo* info;
-    const nlohmann::json* data;
+    const FieldInfo* field;
+    const std::string* key;
+    const nlohmann::json* value;
     std::size_t object; // index into Build::objects_
 };
 
@@ -50,7 +53,7 @@ public:
     void reserve(const std::size_t objects) {
         by_path_.reserve(objects);
         objects_.reserve(objects);
-        components_.reserve(objects * 2);
+        fields_.reserve(objects * 4);
     }
 
     // Pass one for a root and everything under it.
@@ -226,49 +229,53 @@ private:
                                               object_where(path), type));
                 continue;
             }
+            Component* made = nullptr;
             try {
-                Component& made = o.attach(info->make(), info->hooks, info);
-                if (const auto enabled = c.find("enabled"); enabled != c.end()) {
-                    if (!enabled->is_boolean()) {
-                        throw FieldError("\"enabled\" must be true or false");
-                    }
-                    made.set_enabled(enabled->get<bool>());
-                }
-                components_.push_back({&made, info, &c, object});
+                made = &o.attach(info->make(), info->hooks, info);
             } catch (const std::exception& e) {
                 errors_.push_back(
                     fmt::format("{}, component {}: {}", object_where(path), type, e.what()));
+                continue;
+            }
+            for (const auto& [key, value] : c.items()) {
+                if (key == "type") {
+                    continue;
+                }
+                if (key == "enabled") {
+                    if (value.is_boolean()) {
+                        made->set_enabled(value.get<bool>());
+                    } else {
+                        errors_.push_back(field_where(path, type, key) +
+                                          ": expected true or false");
+                    }
+                    continue;
+                }
+                const FieldInfo* field = info->find_field(key);
+                if (!field) {
+                    errors_.push_back(fmt::format("{}: {} has no such field",
+                                                  field_where(path, type, key), type));
+                    continue;
+                }
+                fields_.push_back({made, info, field, &key, &value, object});
             }
         }
     }
 
     void set_fields() {
-        for (const PendingComponent& p : components_) {
-            const std::string& path = *objects_[p.object];
-            for (const auto& [key, value] : p.data->items()) {
-                if (key == "type" || key == "enabled") {
-                    continue;
-                }
-                const FieldInfo* field = p.info->find_field(key);
-                if (!field) {
-                    errors_.push_back(fmt::format("{}: {} has no such field",
-                                                  field_where(path, p.info->name, key),
-                                                  p.info->name));
-                    continue;
-                }
-                try {
-                    field->set(*p.component, value, *this);
-                } catch (const std::exception& e) {
-                    errors_.push_back(field_where(path, p.info->name, key) + ": " + e.what());
-                    continue;
-                }
-                const auto& scene_fields = p.info->scene_fields;
-                if (value.is_string() && !value.get_ref<const std::string&>().empty() &&
-                    std::find(scene_fields.begin(), scene_fields.end(), key) !=
-                        scene_fields.end()) {
-                    scene_names_.push_back(
-                        {value.get<std::string>(), field_where(path, p.info->name, key)});
-                }
+        for (const PendingField& p : fields_) {
+            try {
+                p.field->set(*p.component, *p.value, *this);
+            } catch (const std::exception& e) {
+                errors_.push_back(field_where(*objects_[p.object], p.info->name, *p.key) + ": " +
+                                  e.what());
+                continue;
+            }
+            const auto& scene_fields = p.info->scene_fields;
+            if (!scene_fields.empty() && p.value->is_string() &&
+                !p.value->get_ref<const std::string&>().empty() &&
+                std::find(scene_fields.begin(), scene_fields.end(), *p.key) != scene_fields.end()) {
+                scene_names_.push_back({p.value->get<std::string>(),
+                                        field_where(*objects_[p.object], p.info->name, *p.key)});
             }
         }
     }
@@ -286,7 +293,7 @@ private:
     std::unordered_map<std::string, GameObject*, PathHash, std::equal_to<>> by_path_;
     std::deque<std::string> duplicate_paths_;
     std::vector<const std::string*> objects_; // paths, by creation order
-    std::vector<PendingComponent> components_;
+    std::vector<PendingField> fields_;
     std::vector<BuildResult::Root> roots_;
     std::vector<std::string> errors_;
     std::vector<SceneNameUse> scene_names_;

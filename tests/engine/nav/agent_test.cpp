@@ -3,6 +3,7 @@
 // and where in the frame agents move.
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -24,6 +25,10 @@ struct ArrivalCase {
     float stopping_distance;
     bool auto_braking;
 };
+
+void PrintTo(const ArrivalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AgentArrival : public NavTest, public ::testing::WithParamInterface<ArrivalCase> {};
 
@@ -94,6 +99,10 @@ struct SwitchCase {
     const char* name;
     bool whole_object; // deactivate the object rather than disable the component
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AgentSwitchedOff : public NavTest, public ::testing::WithParamInterface<SwitchCase> {
 protected:
@@ -185,6 +194,20 @@ TEST_F(NavTest, WithoutUpdatePositionTheObjectStaysAndTheSimulationMovesOn) {
     EXPECT_GT(walker.next_position().x, 1.5f);
 }
 
+TEST_F(NavTest, MoveSlidesAlongTheMeshAndKeepsThePath) {
+    two_squares();
+    NavMeshAgent& walker = agent({5, 0, 5});
+    ASSERT_TRUE(walker.set_destination({15, 0, 5}));
+    walker.move({0, 0, 2});
+    expect_near(walker.transform().position(), {5, 0, 7});
+    EXPECT_TRUE(walker.has_path());
+    EXPECT_NEAR(walker.remaining_distance(), glm::distance(glm::vec3(5, 0, 7), {15, 0, 5}), 1e-3f);
+    walker.move({1, 0, 10}); // into the mesh's edge at z = 10: slides along it
+    expect_near(walker.transform().position(), {6, 0, 10});
+    ASSERT_TRUE(step_until([&] { return walker.remaining_distance() <= 1e-3f; }));
+    expect_near(walker.transform().position(), {15, 0, 5});
+}
+
 // Records where its object stands when its update runs.
 class PositionWatcher : public engine::Component {
 public:
@@ -214,6 +237,10 @@ struct LinkCase {
     glm::vec3 near_end; // the link end it reaches first
     glm::vec3 far_end;
 };
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AgentOnLink : public NavTest, public ::testing::WithParamInterface<LinkCase> {};
 

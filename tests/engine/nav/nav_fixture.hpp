@@ -1,5 +1,5 @@
 // A world with navigation installed and small scenes to walk on: floors of authored squares, a
-// gap with an off-mesh link over it, and scene-data fields set the way the loader sets them.
+// gap with an off-mesh link over it, and scene files loaded with the scene loader.
 #pragma once
 
 #include <functional>
@@ -11,30 +11,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
 #include "engine/nav/nav_mesh_surface.hpp"
 #include "engine/nav/navigation_system.hpp"
+#include "engine/scene/scene_loader.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace lowlight::testing {
-
-// Resolves references by object path in the world, as the loader does within a scene.
-class WorldFieldContext final : public engine::FieldContext {
-public:
-    explicit WorldFieldContext(engine::World& world) : world_(world) {}
-    engine::GameObject* resolve_object(const std::string_view path) override {
-        return world_.find(path);
-    }
-    engine::Component* resolve_component(std::string_view) override { return nullptr; }
-    int layer_by_name(std::string_view) const override { return -1; }
-    engine::World& world() override { return world_; }
-    const engine::AssetTable& world_assets() override { return world_.assets(); }
-
-private:
-    engine::World& world_;
-};
 
 struct Square {
     float x0, z0, x1, z1;
@@ -110,14 +94,16 @@ protected:
         return done();
     }
 
-    // Sets a component's field from JSON through its registered class, as a scene file would.
-    void set_field(engine::Component& c, const std::string& field, const nlohmann::json& value) {
-        const engine::ClassInfo* type = registry().find(typeid(c));
-        ASSERT_NE(type, nullptr);
-        const engine::FieldInfo* info = type->find_field(field);
-        ASSERT_NE(info, nullptr) << field;
-        WorldFieldContext ctx(world());
-        info->set(c, value, ctx);
+    // Builds and spawns a scene file's objects with the scene loader, as a scene load does.
+    void load(const std::string& scene_file) {
+        engine::SceneLoader loader(world(), engine::LayerTable{});
+        const engine::BuildResult built =
+            loader.build_scene(nlohmann::json::parse(scene_file), "test.json", "");
+        for (const std::string& error : built.errors) {
+            ADD_FAILURE() << error;
+        }
+        loader.spawn(built);
+        world().run_pending_starts();
     }
 
     static constexpr glm::vec3 k_link_start{9.5f, 0.0f, 5.0f};
