@@ -14,10 +14,10 @@
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
-#include "engine/platform.hpp"
 #include "engine/render/render.hpp"
 #include "engine/scene/check.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "engine/systems.hpp"
 #include "game/register.hpp"
 #include "game/shell/fade_in_out.hpp"
 
@@ -110,7 +110,7 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                                                                       : "info";
         out << stamp(world) << " " << level << ": " << line.text << "\n";
     });
-    engine::install_platform(world);
+    engine::install_systems(world);
     engine::SceneManager& scenes = engine::SceneManager::install(world, options.scenes);
     if (!scenes.setup_errors().empty()) {
         for (const auto& e : scenes.setup_errors()) {

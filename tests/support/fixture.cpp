@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "engine/core/registry.hpp"
+#include "engine/systems.hpp"
 #include "game/register.hpp"
 
 namespace lowlight::testing {
@@ -46,6 +47,7 @@ void WorldTest::make_world() {
     settings.frame_step = frame_step;
     world_ = std::make_unique<engine::World>(registry(), settings);
     world_->lock_frame_step(true);
+    engine::install_systems(*world_);
 }
 
 } // namespace lowlight::testing

@@ -1,6 +1,6 @@
-// The project's test fixture: a fresh World per test on the full registry, a temporary
-// preferences file, registered statics reset, and stepping by frames or game time at a chosen,
-// binary-exact frame step (1/64 s by default).
+// The project's test fixture: a fresh World per test on the full registry with every platform
+// system installed, a temporary preferences file, registered statics reset, and stepping by frames
+// or game time at a chosen, binary-exact frame step (1/64 s by default).
 #pragma once
 
 #include <filesystem>
