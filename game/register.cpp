@@ -3,13 +3,16 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/register.hpp"
-#include "game/shell/register_shell.hpp"
 #include "kits/register.hpp"
 
 namespace game {
 
 void register_game(engine::Registry& registry) {
     register_shell(registry);
+    register_player(registry);
+    register_creatures(registry);
+    register_doors(registry);
+    register_level(registry);
 }
 
 void register_everything(engine::Registry& registry) {

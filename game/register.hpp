@@ -1,4 +1,5 @@
-// Registration of the game's component classes, and of everything a run needs.
+// Registration of the game's component classes, one function per game folder, and of
+// everything a run needs.
 #pragma once
 
 namespace engine {
@@ -6,6 +7,11 @@ class Registry;
 }
 
 namespace game {
+void register_shell(engine::Registry& registry);
+void register_player(engine::Registry& registry);
+void register_creatures(engine::Registry& registry);
+void register_doors(engine::Registry& registry);
+void register_level(engine::Registry& registry);
 void register_game(engine::Registry& registry);
 // Engine, kits and game: the registry of a real run.
 void register_everything(engine::Registry& registry);

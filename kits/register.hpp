@@ -1,4 +1,4 @@
-// Registration of the kits' component classes.
+// Registration of the kits' component classes, one function per kit.
 #pragma once
 
 namespace engine {
@@ -6,5 +6,9 @@ class Registry;
 }
 
 namespace kits {
+void register_fpc(engine::Registry& registry);
+void register_widgets(engine::Registry& registry);
+void register_filters(engine::Registry& registry);
+void register_lockkit(engine::Registry& registry);
 void register_kits(engine::Registry& registry);
 } // namespace kits

@@ -1,5 +1,5 @@
 // Registers the game shell's classes under the names scene data uses.
-#include "game/shell/register_shell.hpp"
+#include "game/register.hpp"
 
 #include "engine/core/registry.hpp"
 #include "game/shell/fade_in_out.hpp"

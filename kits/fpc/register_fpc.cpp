@@ -1,0 +1,7 @@
+// Registers this kit's component classes.
+#include "engine/core/registry.hpp"
+#include "kits/register.hpp"
+
+namespace kits {
+void register_fpc(engine::Registry& /*registry*/) {}
+} // namespace kits
