@@ -2,6 +2,7 @@
 #include "engine/core/component.hpp"
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/pool.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 
@@ -12,6 +13,13 @@ std::string invoke_name(const std::string_view handler) {
     return "invoke:" + std::string(handler);
 }
 } // namespace
+
+void* Component::operator new(const std::size_t size) {
+    return detail::pool_allocate(size);
+}
+void Component::operator delete(void* block, const std::size_t size) {
+    detail::pool_free(block, size);
+}
 
 void Component::set_enabled(const bool on) {
     if (enabled_ == on) {

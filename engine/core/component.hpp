@@ -45,6 +45,10 @@ public:
     Component() = default;
     ~Component() override = default;
 
+    // Components come from the engine's pools, so a class's components lie together in memory.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+
     // Lifecycle hooks.
     virtual void awake() {}
     virtual void on_enable() {}

@@ -1,67 +1,17 @@
-// Coroutine frame pool and the awaiters' hand-off to the scheduler.
+// Coroutine frames come from the engine pool; the awaiters' hand-off to the scheduler.
 #include "engine/core/routine.hpp"
 
-#include <array>
-#include <new>
-
+#include "engine/core/pool.hpp"
 #include "engine/core/scheduler.hpp"
 
 namespace engine {
 
 namespace detail {
-namespace {
-// Frames are rounded up to 64-byte classes; each class keeps a free list per thread. The
-// engine runs on one thread, so the pool needs no locks.
-constexpr std::size_t k_block = 64;
-constexpr std::size_t k_classes = 32; // frames up to 2 KiB are pooled
-
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-struct FramePool {
-    std::array<FreeBlock*, k_classes> heads{};
-    ~FramePool() {
-        for (FreeBlock*& head : heads) {
-            while (head) {
-                FreeBlock* next = head->next;
-                ::operator delete(head);
-                head = next;
-            }
-        }
-    }
-};
-
-FramePool& pool() {
-    thread_local FramePool p;
-    return p;
-}
-} // namespace
-
 void* allocate_frame(const std::size_t size) {
-    const std::size_t cls = (size + k_block - 1) / k_block;
-    if (cls == 0 || cls > k_classes) {
-        return ::operator new(size);
-    }
-    FreeBlock*& head = pool().heads[cls - 1];
-    if (head) {
-        FreeBlock* b = head;
-        head = b->next;
-        return b;
-    }
-    return ::operator new(cls* k_block);
+    return pool_allocate(size);
 }
-
 void free_frame(void* block, const std::size_t size) {
-    const std::size_t cls = (size + k_block - 1) / k_block;
-    if (cls == 0 || cls > k_classes) {
-        ::operator delete(block);
-        return;
-    }
-    auto* b = static_cast<FreeBlock*>(block);
-    FreeBlock*& head = pool().heads[cls - 1];
-    b->next = head;
-    head = b;
+    pool_free(block, size);
 }
 } // namespace detail
 

@@ -123,7 +123,9 @@ GameObject& World::create_unspawned(std::string name, GameObject* parent) {
     o.scene_id_ = current_scene_;
     objects_.push_back(std::move(object));
     if (parent) {
-        o.transform_.set_parent(&parent->transform_, false);
+        // A new object has no pose or activation to keep: link it directly.
+        o.transform_.parent_ = &parent->transform_;
+        parent->transform_.children_.push_back(&o.transform_);
     } else {
         roots_.push_back(&o);
     }
@@ -403,22 +405,26 @@ void World::sweep_destroyed() {
         for (GameObject* o : tops) {
             hooks(*o);
         }
+        // Freed in one pass, so unloading a large scene stays linear.
+        std::unordered_set<GameObject*> doomed;
         for (GameObject* o : tops) {
-            free_object(*o);
+            free_object(*o, doomed);
         }
+        std::erase_if(roots_, [&](GameObject* o) { return doomed.count(o) > 0; });
+        std::erase_if(pending_starts_, [&](Component* c) { return doomed.count(c->owner_) > 0; });
+        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
+            return doomed.count(o.get()) > 0;
+        });
     }
 }
 
-void World::free_object(GameObject& object) {
+void World::free_object(GameObject& object, std::unordered_set<GameObject*>& doomed) {
     if (Transform* p = object.transform_.parent_) {
         auto& siblings = p->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform_),
                        siblings.end());
         object.transform_.parent_ = nullptr;
-    } else {
-        roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
     }
-    std::unordered_set<GameObject*> doomed;
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
         doomed.insert(&o);
         for (Transform* t : o.transform_.children_) {
@@ -426,9 +432,6 @@ void World::free_object(GameObject& object) {
         }
     };
     collect(object);
-    std::erase_if(pending_starts_, [&](Component* c) { return doomed.count(c->owner_) > 0; });
-    std::erase_if(objects_,
-                  [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) > 0; });
 }
 
 // ---------------------------------------------------------------- scenes

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -259,7 +260,8 @@ private:
     void remove_from_lists(Component& c);
     void mark_destroyed(GameObject& object);
     void mark_destroyed(Component& component);
-    void free_object(GameObject& object);
+    // Unlinks the tree from its parent and adds it to `doomed`; the caller frees them at once.
+    void free_object(GameObject& object, std::unordered_set<GameObject*>& doomed);
     void run_gui_pass(GuiPass pass);
     template <class F>
     void call_list(int list, std::string_view hook_name, F&& hook);
