@@ -12,6 +12,8 @@ void register_game(engine::Registry& registry) {
     register_player(registry);
     register_creatures(registry);
     register_doors(registry);
+    register_door_family(registry);
+    register_endings(registry);
     register_level(registry);
 }
 

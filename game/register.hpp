@@ -12,6 +12,8 @@ void register_player(engine::Registry& registry);
 void register_creatures(engine::Registry& registry);
 void register_doors(engine::Registry& registry);
 void register_level(engine::Registry& registry);
+void register_door_family(engine::Registry& registry);
+void register_endings(engine::Registry& registry);
 void register_game(engine::Registry& registry);
 // Engine, kits and game: the registry of a real run.
 void register_everything(engine::Registry& registry);
