@@ -67,38 +67,35 @@ void GuiSystem::record(GuiDraw draw) {
     draws_.insert(at, std::move(draw));
 }
 
+GuiDraw GuiSystem::draw_of(const GuiDrawKind kind, const Rect& rect) const {
+    GuiDraw d;
+    d.kind = kind;
+    d.rect = rect;
+    d.color = color();
+    d.depth = depth();
+    return d;
+}
+
 void GuiSystem::draw_texture(const Rect& rect, const Texture* texture) {
     if (!texture) {
         return;
     }
-    GuiDraw d;
-    d.kind = GuiDrawKind::texture;
-    d.rect = rect;
+    GuiDraw d = draw_of(GuiDrawKind::texture, rect);
     d.texture = texture;
-    d.color = color();
-    d.depth = depth();
     record(std::move(d));
 }
 
 void GuiSystem::label(const Rect& rect, const std::string_view text, const TextStyle& style) {
-    GuiDraw d;
-    d.kind = GuiDrawKind::label;
-    d.rect = rect;
+    GuiDraw d = draw_of(GuiDrawKind::label, rect);
     d.text = std::string(text);
     d.style = style;
-    d.color = color();
-    d.depth = depth();
     record(std::move(d));
 }
 
 bool GuiSystem::button(const Rect& rect, const std::string_view text, const TextStyle& style) {
-    GuiDraw d;
-    d.kind = GuiDrawKind::button;
-    d.rect = rect;
+    GuiDraw d = draw_of(GuiDrawKind::button, rect);
     d.text = std::string(text);
     d.style = style;
-    d.color = color();
-    d.depth = depth();
     record(std::move(d));
     const InputEvent* e = current_event();
     return e && e->kind == InputEvent::Kind::tap && rect.contains(e->position);

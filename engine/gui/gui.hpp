@@ -106,6 +106,8 @@ public:
     void gui_pass_begin(World& world, GuiPass pass) override;
 
 private:
+    // A draw of `kind` at the current colour and depth.
+    GuiDraw draw_of(GuiDrawKind kind, const Rect& rect) const;
     void record(GuiDraw draw);
 
     World& world_;

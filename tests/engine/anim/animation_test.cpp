@@ -5,6 +5,7 @@
 #include "engine/anim/animation.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/platform.hpp"
+#include "tests/support/assets_only.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace lowlight::testing {
@@ -12,20 +13,6 @@ namespace {
 
 using engine::Animation;
 using engine::AnimationClip;
-
-// Scene-data field setters need a loader; this one knows only the world's assets.
-class AssetsOnly : public engine::FieldContext {
-public:
-    explicit AssetsOnly(engine::World& world) : world_(world) {}
-    engine::GameObject* resolve_object(std::string_view) override { return nullptr; }
-    engine::Component* resolve_component(std::string_view) override { return nullptr; }
-    int layer_by_name(std::string_view) const override { return -1; }
-    engine::World& world() override { return world_; }
-    const engine::AssetTable& world_assets() override { return world_.assets(); }
-
-private:
-    engine::World& world_;
-};
 
 class Anim : public WorldTest {
 protected:
