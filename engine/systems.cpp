@@ -2,11 +2,13 @@
 #include "engine/systems.hpp"
 
 #include "engine/nav/navigation_system.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/platform.hpp"
 
 namespace engine {
 void install_systems(World& world) {
     install_platform(world);
+    install_physics(world);
     install_navigation(world);
 }
 } // namespace engine

@@ -68,6 +68,7 @@ void NavMeshAgent::create_agent(const nav::NavMesh& mesh) {
     agent_ = std::make_unique<nav::Agent>(mesh, synced_position_);
     apply_settings();
     agent_->set_heading(object_heading());
+    rotation_synced_ = false;
     if (stopped_) {
         agent_->stop();
     }
@@ -121,7 +122,11 @@ void NavMeshAgent::warn_off_mesh() {
 }
 
 float NavMeshAgent::object_heading() const {
-    const glm::vec3 forward = transform().forward();
+    return heading_of(transform().rotation());
+}
+
+float NavMeshAgent::heading_of(const glm::quat& rotation) const {
+    const glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
     if (std::fabs(forward.x) < 1e-6f && std::fabs(forward.z) < 1e-6f) {
         return agent_ ? agent_->heading() : 0.0f;
     }
@@ -134,7 +139,13 @@ void NavMeshAgent::step(const float dt) {
         return;
     }
     if (update_rotation_) {
-        agent->set_heading(object_heading());
+        // Read back only when something else turned the object since the agent last did.
+        const glm::quat rotation = transform().rotation();
+        if (!rotation_synced_ || rotation != synced_rotation_) {
+            agent->set_heading(heading_of(rotation));
+            synced_rotation_ = rotation;
+            rotation_synced_ = true;
+        }
     }
     const float heading = agent->heading();
     agent->update(dt);
@@ -144,6 +155,7 @@ void NavMeshAgent::step(const float dt) {
     if (update_rotation_ && agent->heading() != heading) {
         transform().set_rotation(
             glm::angleAxis(glm::radians(agent->heading()), glm::vec3(0.0f, 1.0f, 0.0f)));
+        synced_rotation_ = transform().rotation();
     }
 }
 

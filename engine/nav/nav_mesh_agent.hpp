@@ -24,6 +24,7 @@
 #include <optional>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
@@ -130,10 +131,13 @@ private:
     void write_position();
     void warn_off_mesh();
     float object_heading() const;
+    float heading_of(const glm::quat& rotation) const;
 
     NavigationSystem* system_ = nullptr;
     std::unique_ptr<nav::Agent> agent_;
     glm::vec3 synced_position_{0.0f};
+    glm::quat synced_rotation_{1.0f, 0.0f, 0.0f, 0.0f}; // the object's rotation the agent last saw
+    bool rotation_synced_ = false;
     glm::vec3 asked_destination_{0.0f};
 
     float speed_ = 3.5f;

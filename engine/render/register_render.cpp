@@ -3,6 +3,7 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/occlusion_portal.hpp"
 
 namespace engine {
 void register_render(Registry& registry) {
@@ -18,5 +19,6 @@ void register_render(Registry& registry) {
         .field("color", &Light::color)
         .field("range", &Light::range)
         .field("spotAngle", &Light::spot_angle);
+    registry.add<OcclusionPortal>("OcclusionPortal").field("open", &OcclusionPortal::open);
 }
 } // namespace engine

@@ -3,6 +3,8 @@
 
 #include "engine/core/registry.hpp"
 #include "game/shell/fade_in_out.hpp"
+#include "game/shell/main_menu.hpp"
+#include "game/shell/scene_chain.hpp"
 #include "game/shell/startup.hpp"
 #include "game/shell/video.hpp"
 
@@ -58,6 +60,62 @@ void register_shell(engine::Registry& r) {
         .field("onFinishPlaying", &VideoPlayer::onFinishPlaying)
         .handler("Play", &VideoPlayer::Play); // NotifyOnFinish takes two values: code only
     r.add<VideoTest>("VideoTest");
+
+    for (const LoaderRow& row : k_loader_rows) {
+        auto loader =
+            r.add<ChainLoader>(row.name, [&row] { return std::make_unique<ChainLoader>(row); });
+        if (row.scene != nullptr) {
+            loader.loads_scene(row.scene);
+        } else {
+            loader.field("LoadLevel", &ChainLoader::LoadLevel).scene_field("LoadLevel");
+        }
+    }
+    for (const CheckpointRow& row : k_checkpoint_rows) {
+        r.add<CheckpointWriter>(row.name,
+                                [&row] { return std::make_unique<CheckpointWriter>(row); });
+    }
+
+    r.add<Start>("Start")
+        .field("touchSound", &Start::touchSound)
+        .field("Sound", &Start::Sound)
+        .loads_scene("ContinueStop")
+        .loads_scene("Load1");
+    r.add<Continue>("Continue")
+        .field("ContinueON", &Continue::ContinueON)
+        .field("ContinueOFF", &Continue::ContinueOFF);
+    r.add<ContinueTouch>("ContinueTouch")
+        .field("touchSound", &ContinueTouch::touchSound)
+        .field("Sound", &ContinueTouch::Sound)
+        .loads_scene("Continue");
+    auto continue_load = r.add<ContinueLoad>("ContinueLoad");
+    for (const ContinueRow& row : k_continue_rows) {
+        continue_load.loads_scene(row.scene);
+    }
+    for (const PromptRow& row : k_prompt_rows) {
+        r.add<PromptButton>(row.name, [&row] {
+             return std::make_unique<PromptButton>(row);
+         }).loads_scene(row.scene);
+    }
+    r.add<Options>("Options")
+        .field("CAM1", &Options::CAM1)
+        .field("CAM2", &Options::CAM2)
+        .field("Buttn", &Options::Buttn)
+        .field("touchSound", &Options::touchSound)
+        .field("Sound", &Options::Sound);
+    r.add<OptionsHudoC>("OptionsHudoC")
+        .field("NOTESMenu", &OptionsHudoC::NOTESMenu)
+        .field("Options", &OptionsHudoC::Options)
+        .field("touchSound", &OptionsHudoC::touchSound)
+        .field("Sound", &OptionsHudoC::Sound)
+        .handler("OptionsTouch", &OptionsHudoC::OptionsTouch)
+        .handler("NotesTouch", &OptionsHudoC::NotesTouch)
+        .handler("CloseBlock", &OptionsHudoC::CloseBlock);
+    r.add<Ex>("Ex").field("Suda", &Ex::Suda).handler("ExiteG", &Ex::ExiteG);
+    r.add<ExitGame>("ExitGame");
+    r.add<ExitLevel>("ExitLevel")
+        .field("Player", &ExitLevel::Player)
+        .field("Hudo", &ExitLevel::Hudo)
+        .loads_scene("LoadMainMenu");
 }
 
 } // namespace game

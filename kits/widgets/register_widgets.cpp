@@ -1,7 +1,19 @@
-// Registers this kit's component classes.
+// Registers the widget toolkit's classes.
 #include "engine/core/registry.hpp"
 #include "kits/register.hpp"
+#include "kits/widgets/widgets.hpp"
 
 namespace kits {
-void register_widgets(engine::Registry& /*registry*/) {}
+
+void register_widgets(engine::Registry& r) {
+    r.add<UILabel>("UILabel").field("text", &UILabel::text);
+    r.add<UISprite>("UISprite")
+        .field("sprite", &UISprite::sprite)
+        .field_with("fillAmount", "float",
+                    [](UISprite& s, const nlohmann::json& j, engine::FieldContext& ctx) {
+                        s.set_fill_amount(engine::FieldTraits<float>::from_json(j, ctx));
+                    });
+    r.add<UIButton>("UIButton").field("onClick", &UIButton::onClick);
+}
+
 } // namespace kits

@@ -26,8 +26,10 @@ constexpr int k_max_path_polygons = 256;
 constexpr int k_corner_capacity = 64;
 // A corner walk crosses at most this many corners in one update.
 constexpr int k_max_corners_per_step = 8;
-// Arrival tolerance: a float step onto the end may land a hair short of it.
-constexpr float k_arrival_slack = 1e-4f;
+// The last step of an arrival goes this much further than the stopping distance asks, so that
+// float rounding never leaves the remaining distance a hair above the stopping distance: game
+// code waits for "remaining <= stopping distance" and must see it.
+constexpr float k_arrival_overshoot = 5e-5f;
 // How near (horizontally) the start of a link counts as standing on it.
 constexpr float k_link_reach = 0.05f;
 // Moves are split into steps no longer than this, so that Detour's walk along the surface (which
@@ -67,9 +69,15 @@ struct Agent::CornerView {
     }
 };
 
+struct Agent::Scratch {
+    CornerView corners;
+    bool corners_valid = false;
+    dtQueryFilter filter = make_filter(k_all_areas);
+};
+
 Agent::Agent(const NavMesh& nav, const glm::vec3 position)
-    : mesh(&nav), corridor(std::make_unique<dtPathCorridor>()), feet(position),
-      target_point(position) {
+    : mesh(&nav), corridor(std::make_unique<dtPathCorridor>()),
+      scratch(std::make_unique<Scratch>()), feet(position), target_point(position) {
     if (corridor->init(k_max_path_polygons)) {
         warp(position);
     }
@@ -100,19 +108,40 @@ void Agent::set_height(const float value) {
 
 void Agent::set_heading(const float degrees) {
     if (std::isfinite(degrees)) {
-        yaw = wrap_degrees(degrees);
+        face(wrap_degrees(degrees));
     }
 }
 
-Agent::CornerView Agent::find_corners() const {
-    CornerView view;
+void Agent::face(const float degrees) {
+    if (degrees != yaw) {
+        yaw = degrees;
+        facing = glm::vec2(std::sin(glm::radians(yaw)), std::cos(glm::radians(yaw)));
+    }
+}
+
+const Agent::CornerView& Agent::find_corners() const {
+    CornerView& view = scratch->corners;
+    if (scratch->corners_valid) {
+        return view;
+    }
+    scratch->corners_valid = true;
+    view.count = 0;
     if (!on_mesh || corridor->getPathCount() == 0) {
         return view;
     }
-    const dtQueryFilter filter = make_filter(areas);
     view.count = corridor->findCorners(view.points.data(), view.flags.data(), view.polygons.data(),
-                                       k_corner_capacity, mesh->query(), &filter);
+                                       k_corner_capacity, mesh->query(), &scratch->filter);
     return view;
+}
+
+void Agent::corridor_changed() {
+    scratch->corners_valid = false;
+}
+
+void Agent::set_area_mask(const AreaMask mask) {
+    areas = mask;
+    scratch->filter = make_filter(mask);
+    corridor_changed();
 }
 
 float Agent::remaining_from(const CornerView& corners) const {
@@ -148,7 +177,7 @@ Path Agent::calculate_path(const glm::vec3 target) const {
         return Path{};
     }
     return mesh->calculate_path_from(corridor->getFirstPoly(), from_detour(corridor->getPos()),
-                                     target, make_filter(areas));
+                                     target, scratch->filter);
 }
 
 bool Agent::set_destination(const glm::vec3 target) {
@@ -195,6 +224,7 @@ bool Agent::take_path(const Path& path) {
     }
     const auto end = to_detour(path.end);
     corridor->setCorridor(end.v, &*here, static_cast<int>(path.polygons.end() - here));
+    corridor_changed();
     path_held = true;
     status = path.status;
     return true;
@@ -209,6 +239,7 @@ void Agent::clear_path() {
     if (on_mesh) {
         const auto here = to_detour(from_detour(corridor->getPos()));
         corridor->reset(corridor->getFirstPoly(), here.v);
+        corridor_changed();
     }
 }
 
@@ -243,9 +274,9 @@ void Agent::update(const float dt) {
         return;
     }
 
-    const CornerView corners = find_corners();
+    const CornerView& corners = find_corners();
     const float remaining = remaining_from(corners);
-    if (remaining <= stop_distance + k_arrival_slack) {
+    if (remaining <= stop_distance) {
         current_speed = 0.0f;
         current_velocity = glm::vec3(0.0f);
         return;
@@ -267,7 +298,7 @@ void Agent::update(const float dt) {
 
     float budget = current_speed * dt;
     if (std::isfinite(remaining)) {
-        budget = std::min(budget, remaining - stop_distance);
+        budget = std::min(budget, remaining - stop_distance + k_arrival_overshoot);
     }
     const glm::vec3 before = feet;
     walk(budget);
@@ -278,7 +309,7 @@ void Agent::update(const float dt) {
 // Spends a distance budget along the corners, turning them as they are reached.
 void Agent::walk(float budget) {
     for (int step = 0; step < k_max_corners_per_step; ++step) {
-        const CornerView corners = find_corners();
+        const CornerView& corners = find_corners();
         glm::vec3 corner = from_detour(corridor->getTarget());
         unsigned char flags = DT_STRAIGHTPATH_END;
         dtPolyRef polygon = 0;
@@ -308,11 +339,11 @@ void Agent::walk(float budget) {
 }
 
 void Agent::move_along_mesh(const glm::vec3 target) {
-    const dtQueryFilter filter = make_filter(areas);
     const auto goal = to_detour(target);
-    if (corridor->movePosition(goal.v, mesh->query(), &filter)) {
+    if (corridor->movePosition(goal.v, mesh->query(), &scratch->filter)) {
         feet = from_detour(corridor->getPos());
     }
+    corridor_changed();
 }
 
 bool Agent::enter_link(const std::uint32_t connection) {
@@ -321,7 +352,10 @@ bool Agent::enter_link(const std::uint32_t connection) {
     float end[3];
     // Detour moves the corridor to the link's far end and past the link in one go; the agent
     // itself stays at the start until it has crossed.
-    if (!corridor->moveOverOffmeshConnection(connection, ends, start, end, mesh->query())) {
+    const bool moved =
+        corridor->moveOverOffmeshConnection(connection, ends, start, end, mesh->query());
+    corridor_changed();
+    if (!moved) {
         return false;
     }
     LinkCrossing crossing;
@@ -375,10 +409,16 @@ void Agent::turn_towards_motion(const float dt) {
     if (glm::length(flat) < 1e-4f) {
         return;
     }
+    // Already facing the motion (a straight run): nothing to turn, no arc tangent to take.
+    const float speed = glm::length(flat);
+    if (glm::dot(facing, flat) > 0.0f &&
+        std::fabs(facing.x * flat.y - facing.y * flat.x) <= 1e-6f * speed) {
+        return;
+    }
     const float wanted = glm::degrees(std::atan2(flat.x, flat.y));
     const float difference = wrap_degrees(wanted - yaw + 180.0f) - 180.0f;
     const float most = turn_speed * dt;
-    yaw = wrap_degrees(yaw + std::clamp(difference, -most, most));
+    face(wrap_degrees(yaw + std::clamp(difference, -most, most)));
 }
 
 void Agent::move(const glm::vec3 offset) {
@@ -398,12 +438,13 @@ bool Agent::warp(const glm::vec3 position) {
         return false;
     }
     const std::optional<NavMesh::NearestPolygon> nearest =
-        mesh->find_nearest(position, NavMesh::k_search_extents, make_filter(areas));
+        mesh->find_nearest(position, NavMesh::k_search_extents, scratch->filter);
     if (!nearest) {
         return false;
     }
     const auto point = to_detour(nearest->point);
     corridor->reset(nearest->polygon, point.v);
+    corridor_changed();
     feet = nearest->point;
     target_point = feet;
     on_mesh = true;
@@ -429,7 +470,7 @@ void Agent::set_position(const glm::vec3 position) {
     const bool had_path = path_held;
     const glm::vec3 destination_asked = target_point;
     const std::optional<NavMesh::NearestPolygon> nearest =
-        mesh->find_nearest(position, NavMesh::k_search_extents, make_filter(areas));
+        mesh->find_nearest(position, NavMesh::k_search_extents, scratch->filter);
     if (!nearest) {
         clear_path();
         on_mesh = false;
@@ -438,6 +479,7 @@ void Agent::set_position(const glm::vec3 position) {
     }
     const auto point = to_detour(nearest->point);
     corridor->reset(nearest->polygon, point.v);
+    corridor_changed();
     feet = nearest->point;
     on_mesh = true;
     if (had_path) {

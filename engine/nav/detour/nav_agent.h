@@ -5,6 +5,7 @@
 #include "engine/nav/detour/nav_mesh.h"
 #include "engine/nav/detour/nav_types.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -22,8 +23,10 @@ namespace engine::nav {
 // - Only update() moves it along its path. It heads for the first corner (so it keeps to the
 //   straight path, turning at corners without cutting them); its speed rises by its acceleration
 //   up to its speed and, with auto braking, falls so as to reach zero at the stopping distance.
-//   It halts exactly where the remaining distance reaches the stopping distance, and keeps the
-//   path once arrived, so the remaining distance stays determined.
+//   It halts where the remaining distance reaches the stopping distance (at most 0.05 mm
+//   nearer, never farther, so that a remaining distance read after arrival is never above the
+//   stopping distance), and keeps the path once arrived, so the remaining distance stays
+//   determined.
 // - The remaining distance runs along the corners and is +infinity while undetermined: no path,
 //   or an off-mesh link (or more corners than it looks at) before the end. Once on a link it is
 //   what is left of the link plus the path beyond.
@@ -66,7 +69,7 @@ public:
     void set_height(float value);
     // Applies to paths computed and moves made from now on.
     AreaMask area_mask() const { return areas; }
-    void set_area_mask(AreaMask mask) { areas = mask; }
+    void set_area_mask(AreaMask mask);
 
     // Computes and takes a path to target; false, with no path, when none can be found. Does not
     // resume a stopped agent.
@@ -115,12 +118,17 @@ public:
 
 private:
     struct CornerView;
+    // The corners of the corridor as last found (valid until the corridor or the mask changes)
+    // and the area filter: an agent that stands still, or is asked its remaining distance
+    // between moves, does not search the corridor again.
+    struct Scratch;
     struct LinkCrossing {
         OffMeshLinkInfo info;
         float travelled = 0.0f;
     };
 
-    CornerView find_corners() const;
+    const CornerView& find_corners() const;
+    void corridor_changed();
     float remaining_from(const CornerView& corners) const;
     bool take_path(const Path& path);
     void clear_path();
@@ -128,12 +136,14 @@ private:
     bool enter_link(std::uint32_t connection);
     void cross_link(float dt);
     void turn_towards_motion(float dt);
+    void face(float degrees);
     void move_along_mesh(glm::vec3 target);
 
     const NavMesh* mesh;
     // Held by pointer so that const queries can call Detour's corner search, which only reads the
     // corridor but is not declared const.
     std::unique_ptr<dtPathCorridor> corridor;
+    std::unique_ptr<Scratch> scratch;
 
     float max_speed = 3.5f;
     float turn_speed = 120.0f;
@@ -151,6 +161,7 @@ private:
     glm::vec3 wanted_velocity{0.0f};
     float current_speed = 0.0f;
     float yaw = 0.0f;
+    glm::vec2 facing{0.0f, 1.0f}; // (sin, cos) of yaw: the heading as a direction in x and z
     bool on_mesh = false;
     bool path_held = false;
     bool stopped = false;

@@ -6,6 +6,7 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/input/input.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/platform.hpp"
 #include "engine/register.hpp"
 #include "tests/support/fixture.hpp"
@@ -38,14 +39,13 @@ public:
     void start() override {}
 };
 
-// Stands in for the physics area's colliders: only its scene-data name matters here.
-class TestCollider : public engine::Component {};
+// A real collider, since the physics area decides what can be tapped.
+using TestCollider = engine::BoxCollider;
 
 const engine::Registry& input_registry() {
     static const engine::Registry registry = [] {
         engine::Registry r;
         engine::register_engine(r);
-        r.add<TestCollider>("TestCollider");
         return r;
     }();
     return registry;

@@ -107,6 +107,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, AgentArrival,
                              return info.param.name;
                          });
 
+// Game code waits for "remaining distance <= stopping distance"; rounding must never leave an
+// arrived agent a hair beyond it, whatever the distances.
+TEST_F(AgentOnSquares, AnArrivedAgentIsNeverBeyondItsStoppingDistance) {
+    for (const float stop : {0.1f, 0.5f, 0.7f, 1.1f, 1.3f}) {
+        for (const glm::vec3 goal : {glm::vec3{3.3f, 0, 1.1f}, glm::vec3{7.77f, 0, 5},
+                                     glm::vec3{12.1f, 0, 8.3f}, glm::vec3{19.3f, 0, 5}}) {
+            Agent agent(*mesh, {1.3f, 0, 2.7f});
+            agent.set_speed(8.0f);
+            agent.set_stopping_distance(stop);
+            ASSERT_TRUE(agent.set_destination(goal));
+            run_for(agent, 0.25f);
+            ASSERT_TRUE(run_until(agent, [&] { return at_rest(agent); }));
+            EXPECT_LE(agent.remaining_distance(), stop) << "stop " << stop << " at " << goal.x;
+            EXPECT_GT(agent.remaining_distance(), stop - 1e-4f);
+        }
+    }
+}
+
 TEST_F(AgentOnSquares, AcceleratesFromRestAndNeverExceedsItsSpeed) {
     Agent agent(*mesh, {1, 0, 5});
     agent.set_speed(4.0f);

@@ -1,0 +1,40 @@
+// The player's damage handler: answers the damage message "Damage" (one float, the amount)
+// and takes damage records from code (amount, source, damage type). Health falls by each
+// amount; when it reaches 0 the player dies once: the event handler's Dead activity starts and
+// the scene-bound death list is raised, which is how scene data switches a death sequence on.
+// Damage after death, and amounts of 0 or less, change nothing.
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
+#include "engine/core/game_object.hpp"
+
+namespace kits {
+
+enum class DamageType { Unspecified };
+
+struct DamageInfo {
+    float amount = 0.0f;
+    engine::ObjectRef source;
+    DamageType type = DamageType::Unspecified;
+};
+
+class FPDamageHandler : public engine::Component {
+public:
+    float health = 100.0f;
+    engine::EventList onDeath;
+
+    // The message "Damage".
+    void Damage(float amount);
+    void TakeDamage(const DamageInfo& info);
+
+    bool dead() const { return dead_; }
+    // The last record taken (amount 0 before any).
+    const DamageInfo& last_damage() const { return last_; }
+
+private:
+    DamageInfo last_;
+    bool dead_ = false;
+};
+
+} // namespace kits

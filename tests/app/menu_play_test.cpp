@@ -1,0 +1,111 @@
+// The menu's roads through `lowlight play` with the shipped scripts: a new game from an empty
+// store, continue from every chapter, starting over, and quitting from the menu.
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include "tests/support/fixture.hpp"
+
+namespace lowlight::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct PlayRun {
+    int status;
+    std::string output;
+};
+
+PlayRun play(const std::filesystem::path& prefs, const std::string& script = {}) {
+    std::string command =
+        std::string(LOWLIGHT_BINARY_DIR) + "/lowlight play --prefs " + prefs.string();
+    if (!script.empty()) {
+        command += " --script " + std::string(LOWLIGHT_SOURCE_DATA) + "/scripts/" + script;
+    }
+    command += " 2>&1";
+    PlayRun r{0, {}};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), pipe)) {
+        r.output += buf.data();
+    }
+    const int raw = ::pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+class MenuRoads : public WorldTest {
+protected:
+    // A store from an earlier game: English chosen, a game started, `level` reached.
+    std::filesystem::path store_at(const int level) const {
+        const std::filesystem::path file = dir / ("prefs-" + std::to_string(level) + ".json");
+        std::ofstream(file) << nlohmann::json{
+            {"ints", {{"LengSett", 1}, {"NewLeng", 2}, {"CON", 1}, {"Level", level}}},
+            {"floats", nlohmann::json::object()},
+            {"strings", nlohmann::json::object()}};
+        return file;
+    }
+    static int stored_int(const std::filesystem::path& file, const std::string& key) {
+        std::ifstream in(file);
+        return nlohmann::json::parse(in).at("ints").value(key, 0);
+    }
+};
+
+TEST_F(MenuRoads, ANewGameFromAnEmptyStoreThenContinueAndQuitOnTheSameStore) {
+    const std::filesystem::path prefs = dir / "prefs.json";
+    const PlayRun first = play(prefs); // the walkthrough
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_THAT(first.output, HasSubstr("end in IntroSinema\n"));
+    EXPECT_EQ(stored_int(prefs, "CON"), 1);
+    EXPECT_EQ(stored_int(prefs, "Level"), 1);
+
+    const PlayRun again = play(prefs, "continue.txt"); // expects the live continue button
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_THAT(again.output, HasSubstr("end in IntroSinema\n"));
+
+    const PlayRun quit = play(prefs, "exit.txt"); // would fail on its last line if it ran on
+    EXPECT_EQ(quit.status, 0) << quit.output;
+    EXPECT_THAT(quit.output, HasSubstr("end in MainMenu\n"));
+    EXPECT_EQ(stored_int(prefs, "CON"), 1);
+    EXPECT_EQ(stored_int(prefs, "LengSett"), 1);
+}
+
+TEST_F(MenuRoads, ContinueReachesTheSceneTheTableGivesForEachChapter) {
+    struct Case {
+        int level;
+        const char* scene;
+    };
+    for (const Case c :
+         {Case{0, "Continue"}, Case{1, "IntroSinema"}, Case{2, "Level00"}, Case{3, "Level01"},
+          Case{4, "Level02"}, Case{5, "Level03"}, Case{6, "Level04"}, Case{7, "Load7"},
+          Case{8, "Level06"}, Case{9, "Load9"}, Case{10, "Level08"}, Case{11, "ENDWin"},
+          Case{12, "ENDLost"}, Case{13, "Continue"}}) {
+        const PlayRun r = play(store_at(c.level), "continue.txt");
+        EXPECT_EQ(r.status, 0) << c.level << "\n" << r.output;
+        EXPECT_THAT(r.output, HasSubstr(std::string("end in ") + c.scene + "\n")) << c.level;
+    }
+}
+
+TEST_F(MenuRoads, StartingOverGoesThroughThePromptAndClearsNoKey) {
+    const std::filesystem::path prefs = store_at(6);
+    const PlayRun r = play(prefs, "start_over.txt");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("scene ContinueStop"));
+    // The only writes are the intro's checkpoint, after the intro was asked for.
+    const auto intro = r.output.find("load IntroSinema");
+    ASSERT_NE(intro, std::string::npos);
+    EXPECT_THAT(r.output.substr(0, intro), Not(HasSubstr(" pref ")));
+    EXPECT_THAT(r.output.substr(intro), HasSubstr("pref Level = 1"));
+    EXPECT_EQ(stored_int(prefs, "Level"), 1);
+    EXPECT_EQ(stored_int(prefs, "CON"), 1);
+}
+
+} // namespace
+} // namespace lowlight::testing

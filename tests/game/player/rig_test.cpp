@@ -1,0 +1,111 @@
+// The player rig template: it loads with the strict loader, its objects answer the lookups the
+// game makes by tag, and the player can take a battery and film with it.
+#include <gmock/gmock.h>
+
+#include "engine/input/input.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/scene/scene_loader.hpp"
+#include "engine/scene/scene_set.hpp"
+#include "game/player/cine_camera.hpp"
+#include "kits/filters/screen_filter.hpp"
+#include "kits/fpc/camera.hpp"
+#include "kits/fpc/controller.hpp"
+#include "kits/fpc/damage_handler.hpp"
+#include "kits/fpc/player_event_handler.hpp"
+#include "kits/fpc/touch_controls.hpp"
+#include "tests/support/fixture.hpp"
+
+namespace lowlight::testing {
+namespace {
+
+class Rig : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        // The four camcorder clips the rig names from the asset table.
+        for (const char* clip :
+             {"CamcorderOn", "CamcorderOff", "CamcorderZoomIn", "CamcorderZoomOut"}) {
+            world().assets().add<engine::AudioClip>(clip).length = 0.5f;
+        }
+        const engine::JsonRead file =
+            engine::read_json_file(std::string(LOWLIGHT_SOURCE_DATA) + "/templates/PlayerRig.json");
+        ASSERT_TRUE(file.error.empty()) << file.error;
+        engine::Template& t = world().assets().add<engine::Template>("PlayerRig");
+        t.data = file.data;
+        engine::SceneLoader loader(world(), engine::LayerTable());
+        rig = loader.instantiate(t);
+        ASSERT_NE(rig, nullptr) << (log().lines().empty() ? "" : log().lines().back().text);
+        step();
+    }
+    engine::GameObject* rig = nullptr;
+};
+
+TEST_F(Rig, EveryLookupByTagFindsItsObject) {
+    const std::pair<const char*, const char*> lookups[] = {
+        {"Player", "PlayerRig/Main Player"},
+        {"Hudo", "PlayerRig/Hudo"},
+        {"MainCamera", "PlayerRig/Main Player/PlayerCamera/MainView"},
+        {"Suka", "PlayerRig/Main Player/PlayerCamera"},
+        {"Suka1", "PlayerRig/Hudo/Pause"},
+        {"Suka2", "PlayerRig/Hudo/Run"},
+        {"Suka3", "PlayerRig/Hudo/Forward"},
+        {"Suka4", "PlayerRig/Hudo/TouchArea"},
+        {"VR", "PlayerRig/Hudo/HudCamera"},
+    };
+    for (const auto& [tag, path] : lookups) {
+        engine::GameObject* found = world().find_with_tag(tag);
+        ASSERT_NE(found, nullptr) << tag;
+        EXPECT_EQ(found->path(), path) << tag;
+    }
+    EXPECT_EQ(world().find_object_of_type<game::CineCamera>(), game::CineCamera::Instance());
+    EXPECT_EQ(engine::main_camera(world())->game_object().path(),
+              "PlayerRig/Main Player/PlayerCamera/MainView");
+    engine::GameObject& camera = *world().find_with_tag("Suka");
+    ASSERT_NE(camera.get_component<engine::Camera>(), nullptr);
+    ASSERT_NE(camera.get_component<kits::FPCamera>(), nullptr);
+    for (const kits::FilterRow& row : kits::k_filter_rows) {
+        ASSERT_NE(kits::find_filter(camera, row.kind), nullptr) << row.name;
+        EXPECT_FALSE(kits::find_filter(camera, row.kind)->enabled()) << row.name;
+    }
+    for (const char* tag : {"Suka1", "Suka2", "Suka3", "Suka4", "VR"}) {
+        EXPECT_NE(world().find_with_tag(tag)->get_component<engine::Collider>(), nullptr) << tag;
+    }
+    EXPECT_NE(world().find("PlayerRig/Main Player")->get_component<kits::FPTouchLook>(), nullptr);
+}
+
+TEST_F(Rig, TheRecordButtonFilmsWithAPickedUpBattery) {
+    game::CineCamera& camcorder = *game::CineCamera::Instance();
+    camcorder.AddBattery({});
+    engine::GameObject& record = *world().find("PlayerRig/Hudo/Camcorder/Record");
+    engine::input(world()).tap_object(record);
+    run(3.0);
+    EXPECT_TRUE(camcorder.isActive);
+    EXPECT_TRUE(world().find("PlayerRig/Hudo/Camcorder/Timer")->active_self());
+    EXPECT_TRUE(world().find("PlayerRig/Hudo/Camcorder/ZoomIn")->active_self());
+    EXPECT_TRUE(
+        kits::find_filter(*world().find_with_tag("Suka"), kits::FilterKind::viewfinder)->enabled());
+    engine::input(world()).tap_object(*world().find("PlayerRig/Hudo/Camcorder/ZoomIn"));
+    run(1.0);
+    EXPECT_EQ(engine::main_camera(world())->field_of_view, 20.0f);
+    engine::input(world()).tap_object(record);
+    step();
+    EXPECT_FALSE(camcorder.isActive);
+    EXPECT_EQ(engine::main_camera(world())->field_of_view, 60.0f);
+    EXPECT_NEAR(camcorder.time, 2.0f, 0.05f); // 1 s before the zoom and 1 s of zoom
+}
+
+TEST_F(Rig, FreezingAndDyingUseTheRigsPresetsAndDeathObject) {
+    engine::GameObject& player = *world().find_with_tag("Player");
+    auto* controller = player.get_component<kits::FPController>();
+    EXPECT_TRUE(controller->set_state("Freeze", true));
+    EXPECT_FLOAT_EQ(controller->walk_speed(), 0.0f);
+    EXPECT_TRUE(
+        world().find_with_tag("Suka")->get_component<kits::FPCamera>()->set_state("Freeze", true));
+    world().send_message(player, "Damage", 150.0f);
+    EXPECT_TRUE(player.get_component<kits::FPDamageHandler>()->dead());
+    EXPECT_TRUE(world().find("PlayerRig/Death")->active_self());
+}
+
+} // namespace
+} // namespace lowlight::testing
