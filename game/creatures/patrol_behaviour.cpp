@@ -116,8 +116,9 @@ engine::Routine PatroolCreatureBehaviour::UpdateCoroutine() {
             if (!walker || !walker->is_active_and_enabled()) {
                 return false;
             }
-            return walker->remaining_distance() > arrived ||
-                   glm::distance(walker->transform().position(), target) > arrived;
+            // The straight distance first: while it is long the corners need no search.
+            return glm::distance(walker->transform().position(), target) > arrived ||
+                   walker->remaining_distance() > arrived;
         });
 
         if (stoppingChance > random().value()) {

@@ -173,8 +173,13 @@ void CineCamera::start() {
 }
 
 void CineCamera::on_disable() {
-    // Switching the object off ends the start sequence with the object's routines.
-    starting_ = false;
+    // Switching the object off ends the start sequence with the object's routines; the
+    // camcorder goes back to idle with its record button tappable again.
+    if (starting_) {
+        starting_ = false;
+        show(CameraUP, false);
+        set_button_collider(true);
+    }
 }
 
 void CineCamera::on_destroy() {

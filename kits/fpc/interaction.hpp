@@ -23,7 +23,7 @@ class FPCamera;
 class FPPlayerEventHandler;
 class FPWeaponHandler;
 
-enum class InteractionType { Normal, Hold };
+enum class InteractionType { Normal };
 
 class FPInteractable : public engine::Component {
 public:

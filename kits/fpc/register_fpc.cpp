@@ -41,7 +41,7 @@ void register_fpc(engine::Registry& r) {
     r.add<FPInteractable>("FPInteractable")
         .field("target", &FPInteractable::target)
         .field("targetMessage", &FPInteractable::targetMessage)
-        .enum_field("InteractType", &FPInteractable::InteractType, {"Normal", "Hold"});
+        .enum_field("InteractType", &FPInteractable::InteractType, {"Normal"});
     r.add<FPInteractionManager>("FPInteractionManager")
         .field("interactDistance", &FPInteractionManager::interactDistance)
         .field("crosshairTimeout", &FPInteractionManager::crosshairTimeout);

@@ -72,6 +72,8 @@ struct Agent::CornerView {
 struct Agent::Scratch {
     CornerView corners;
     bool corners_valid = false;
+    float remaining = 0.0f; // along the corners; kept with them while off a link
+    bool remaining_valid = false;
     dtQueryFilter filter = make_filter(k_all_areas);
 };
 
@@ -136,6 +138,7 @@ const Agent::CornerView& Agent::find_corners() const {
 
 void Agent::corridor_changed() {
     scratch->corners_valid = false;
+    scratch->remaining_valid = false;
 }
 
 void Agent::set_area_mask(const AreaMask mask) {
@@ -169,7 +172,14 @@ float Agent::remaining_from(const CornerView& corners) const {
 }
 
 float Agent::remaining_distance() const {
-    return remaining_from(find_corners());
+    if (link) {
+        return remaining_from(find_corners()); // runs from the feet, which cross the link
+    }
+    if (!scratch->remaining_valid || !scratch->corners_valid) {
+        scratch->remaining = remaining_from(find_corners());
+        scratch->remaining_valid = true;
+    }
+    return scratch->remaining;
 }
 
 Path Agent::calculate_path(const glm::vec3 target) const {
@@ -232,6 +242,7 @@ bool Agent::take_path(const Path& path) {
 
 void Agent::clear_path() {
     path_held = false;
+    corridor_changed();
     status = PathStatus::invalid;
     current_speed = 0.0f;
     current_velocity = glm::vec3(0.0f);
@@ -239,7 +250,6 @@ void Agent::clear_path() {
     if (on_mesh) {
         const auto here = to_detour(from_detour(corridor->getPos()));
         corridor->reset(corridor->getFirstPoly(), here.v);
-        corridor_changed();
     }
 }
 
@@ -275,7 +285,7 @@ void Agent::update(const float dt) {
     }
 
     const CornerView& corners = find_corners();
-    const float remaining = remaining_from(corners);
+    const float remaining = remaining_distance();
     if (remaining <= stop_distance) {
         current_speed = 0.0f;
         current_velocity = glm::vec3(0.0f);
@@ -283,9 +293,12 @@ void Agent::update(const float dt) {
     }
     float target_speed = max_speed;
     if (braking && std::isfinite(remaining)) {
-        // The speed from which the acceleration, used as deceleration, stops it at the end.
-        target_speed = std::min(target_speed,
-                                std::sqrt(2.0f * max_acceleration * (remaining - stop_distance)));
+        // The speed from which the acceleration, used as deceleration, stops it at the end
+        // (no root to take while that is above full speed).
+        const float braking_squared = 2.0f * max_acceleration * (remaining - stop_distance);
+        if (braking_squared < max_speed * max_speed) {
+            target_speed = std::sqrt(braking_squared);
+        }
     }
     current_speed = std::min(target_speed, current_speed + max_acceleration * dt);
 
@@ -320,7 +333,10 @@ void Agent::walk(float budget) {
         }
         const float distance = glm::distance(feet, corner);
         if (budget < distance) {
-            move_along_mesh(feet + (corner - feet) * (budget / distance));
+            // Heading straight for the end, an unobstructed step leaves the end the only corner.
+            const bool straight_to_end = corners.count == 1 && (flags & DT_STRAIGHTPATH_END) != 0 &&
+                                         (flags & DT_STRAIGHTPATH_OFFMESH_CONNECTION) == 0;
+            move_along_mesh(feet + (corner - feet) * (budget / distance), straight_to_end);
             return;
         }
         move_along_mesh(corner);
@@ -338,10 +354,17 @@ void Agent::walk(float budget) {
     }
 }
 
-void Agent::move_along_mesh(const glm::vec3 target) {
+void Agent::move_along_mesh(const glm::vec3 target, const bool keeps_corners) {
     const auto goal = to_detour(target);
     if (corridor->movePosition(goal.v, mesh->query(), &scratch->filter)) {
         feet = from_detour(corridor->getPos());
+    }
+    // A step along the straight line to the end that nothing deflected stays on that line: the
+    // shortest way on is the rest of it, so the corners (the end alone) need no new search.
+    if (keeps_corners && scratch->corners_valid &&
+        horizontal_distance(feet, target) <= k_position_tolerance * 0.01f) {
+        scratch->remaining_valid = false;
+        return;
     }
     corridor_changed();
 }
@@ -409,14 +432,16 @@ void Agent::turn_towards_motion(const float dt) {
     if (glm::length(flat) < 1e-4f) {
         return;
     }
-    // Already facing the motion (a straight run): nothing to turn, no arc tangent to take.
+    // Already facing the motion within a hundredth of a degree (a straight run, give or take the
+    // rounding of its steps): nothing to turn, no arc tangent to take.
     const float speed = glm::length(flat);
     if (glm::dot(facing, flat) > 0.0f &&
-        std::fabs(facing.x * flat.y - facing.y * flat.x) <= 1e-6f * speed) {
+        std::fabs(facing.x * flat.y - facing.y * flat.x) <= 1e-4f * speed) {
         return;
     }
-    const float wanted = glm::degrees(std::atan2(flat.x, flat.y));
-    const float difference = wrap_degrees(wanted - yaw + 180.0f) - 180.0f;
+    // The signed turn from the heading to the motion, in (-180, 180].
+    const float difference =
+        glm::degrees(std::atan2(facing.y * flat.x - facing.x * flat.y, glm::dot(facing, flat)));
     const float most = turn_speed * dt;
     face(wrap_degrees(yaw + std::clamp(difference, -most, most)));
 }

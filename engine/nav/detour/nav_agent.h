@@ -137,7 +137,7 @@ private:
     void cross_link(float dt);
     void turn_towards_motion(float dt);
     void face(float degrees);
-    void move_along_mesh(glm::vec3 target);
+    void move_along_mesh(glm::vec3 target, bool keeps_corners = false);
 
     const NavMesh* mesh;
     // Held by pointer so that const queries can call Detour's corner search, which only reads the

@@ -270,6 +270,22 @@ TEST_F(Camcorder, ASecondStartDuringTheStartSequenceDoesNotRecordTwice) {
     EXPECT_FLOAT_EQ(cam.batteryHolder.front().Energy, left); // no second routine drains on
 }
 
+TEST_F(Camcorder, SwitchingTheCamcorderOffDuringTheStartLeavesItIdleAndReady) {
+    saved(1, 100.0f, 0.0f);
+    CineCamera& cam = started_rig();
+    cam.ChangeRecordState1();
+    run(1.0);
+    cam.game_object().set_active(false);
+    run(1.5);
+    cam.game_object().set_active(true);
+    EXPECT_FALSE(cam.isActive);
+    EXPECT_FALSE(cam.starting());
+    EXPECT_FALSE(on("UP"));
+    EXPECT_TRUE(rig_->find_child("Record")->get_component<engine::Collider>()->enabled());
+    record(cam);
+    EXPECT_TRUE(cam.isActive);
+}
+
 TEST_F(Camcorder, AnEmptyOnlyBatteryEndsTheStartSequenceWithoutRecording) {
     saved(1, std::nullopt, std::nullopt); // the charge is absent: the head has 0
     CineCamera& cam = started_rig();
