@@ -14,7 +14,7 @@ void register_render(Registry& registry) {
         .field("depth", &Camera::depth)
         .field("backgroundColor", &Camera::background_color);
     registry.add<Light>("Light")
-        .enum_field("type", &Light::type, {"Spot", "Directional", "Point"})
+        .enum_field("lightType", &Light::type, {"Spot", "Directional", "Point"})
         .field("intensity", &Light::intensity)
         .field("color", &Light::color)
         .field("range", &Light::range)

@@ -108,6 +108,9 @@ private:
             object_error(placeholder(), "expected a JSON object");
             return nullptr;
         }
+        if (j.contains("template")) {
+            return add_template_copy(j, parent, parent_path, index, under_duplicate, placeholder());
+        }
         const auto name_it = j.find("name");
         if (name_it == j.end() || !name_it->is_string() ||
             name_it->get_ref<const std::string&>().empty()) {
@@ -164,6 +167,48 @@ private:
             }
         }
         return &o;
+    }
+
+    // {"template": "PlayerRig", "name": ..., "position": ...}: the template's object tree in
+    // place, with these keys of the copy replacing the template's own.
+    GameObject* add_template_copy(const nlohmann::json& j, GameObject* parent,
+                                  const std::string& parent_path, const std::size_t index,
+                                  const bool under_duplicate, const std::string& where) {
+        static constexpr std::string_view k_overrides[] = {
+            "template", "name", "tag", "layer", "active", "position", "rotation", "scale"};
+        if (!j["template"].is_string()) {
+            object_error(where, "\"template\" must be a template's name");
+            return nullptr;
+        }
+        const std::string& name = j["template"].get_ref<const std::string&>();
+        const Template* source = world_.assets().find<Template>(name);
+        if (!source) {
+            object_error(where, "no template '" + name + "' in the asset table");
+            return nullptr;
+        }
+        if (++template_depth_ > 8) {
+            --template_depth_;
+            object_error(where, "template '" + name + "' nests too deep (does it contain itself?)");
+            return nullptr;
+        }
+        nlohmann::json copy = source->data;
+        for (const auto& [key, value] : j.items()) {
+            if (std::find(std::begin(k_overrides), std::end(k_overrides), key) ==
+                std::end(k_overrides)) {
+                object_error(where,
+                             "a template copy may only set name, tag, layer, active, position, "
+                             "rotation and scale, not '" +
+                                 key + "'");
+                --template_depth_;
+                return nullptr;
+            }
+            if (key != "template") {
+                copy[key] = value;
+            }
+        }
+        GameObject* o = add_object(copy, parent, parent_path, index, under_duplicate);
+        --template_depth_;
+        return o;
     }
 
     void set_object_key(GameObject& o, const std::string& path, const std::string& key,
@@ -292,6 +337,7 @@ private:
     };
     std::unordered_map<std::string, GameObject*, PathHash, std::equal_to<>> by_path_;
     std::deque<std::string> duplicate_paths_;
+    int template_depth_ = 0;
     std::vector<const std::string*> objects_; // paths, by creation order
     std::vector<PendingField> fields_;
     std::vector<BuildResult::Root> roots_;

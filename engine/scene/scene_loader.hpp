@@ -8,6 +8,10 @@
 //     "position": [x, y, z], "rotation": [x, y, z] (euler degrees), "scale": [x, y, z],
 //     "components": [ { "type": "AudioSource", "enabled": false, "<field>": <value>, ... } ],
 //     "children": [ <object>, ... ] }
+// or a copy of a template of the asset table, in place, with a few of its root's keys replaced:
+//   { "template": "PlayerRig", "name": ..., "tag": ..., "layer": ..., "active": ...,
+//     "position": ..., "rotation": ..., "scale": ... }
+// Paths run through the copy as through any object, so the scene may refer into it.
 // The transform is local to the parent. "type" and "enabled" are the loader's own keys in a
 // component; every other key is a field of the component's registered class. References
 // name objects by path from the scene's root ("Menu/Start") and components by path and class

@@ -234,3 +234,49 @@ TEST_F(Loading, CheckOnlyBuildsRunNoHookAndLeaveNothingBehind) {
 
 } // namespace
 } // namespace lowlight::testing
+
+namespace lowlight::testing {
+namespace {
+
+TEST_F(Loading, ATemplateCopyStandsInPlaceAndTheSceneReachesIntoIt) {
+    const std::string assets = R"({"audioClips": {"click": 0.25}, "templates": {
+        "Rig": {"object": {"name": "Rig", "position": [0, 5, 0],
+                           "children": [{"name": "Eye", "components": [{"type": "Sound"}]}]}}}})";
+    write_set({{"One", scene(R"(
+        { "template": "Rig", "name": "Player", "position": [1, 0, 0] },
+        { "name": "Switch", "components": [ { "type": "Linker", "other": "Player/Eye",
+                                              "sound": { "component": "Player/Eye/Sound" } } ] })")}},
+              assets);
+    ASSERT_TRUE(install().start());
+    GameObject* eye = world().find("Player/Eye");
+    ASSERT_NE(eye, nullptr);
+    EXPECT_EQ(world().find("Player")->transform().position(), glm::vec3(1, 0, 0));
+    EXPECT_EQ(world().find("Switch")->get_component<Linker>()->other.get(), eye);
+}
+
+TEST_F(Loading, ABadTemplateCopyIsRefusedWithItsReason) {
+    struct Case {
+        const char* object;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({ "template": "Nothing" })", "no template 'Nothing'"},
+        {R"({ "template": 3 })", "must be a template's name"},
+        {R"({ "template": "Rig", "components": [] })", "not 'components'"},
+        {R"({ "template": "Loop" })", "nests too deep"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        write_set({{"One", scene(c.object)}},
+                  R"({"templates": {"Rig": {"object": {"name": "Rig"}},
+                                    "Loop": {"object": {"template": "Loop"}}}})");
+        EXPECT_FALSE(install().start()) << c.object;
+        EXPECT_THAT(errors(), Contains(HasSubstr(c.message))) << c.object;
+        EXPECT_THAT(all_paths(), ElementsAre("Master"))
+            << c.object; // the start-up hook's object only
+        TearDown();
+    }
+}
+
+} // namespace
+} // namespace lowlight::testing
