@@ -1,5 +1,5 @@
 // Every platform system a run of the game needs, installed once on a World before its first
-// frame: input, render, GUI, audio, animation and navigation (physics joins as it is built).
+// frame: input, render, GUI, audio, animation, physics and navigation.
 #pragma once
 
 namespace engine {

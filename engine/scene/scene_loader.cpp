@@ -191,7 +191,8 @@ private:
             object_error(where, "template '" + name + "' nests too deep (does it contain itself?)");
             return nullptr;
         }
-        nlohmann::json copy = source->data;
+        // The second pass reads component fields from this JSON, so it lives as long as the build.
+        nlohmann::json& copy = template_copies_.emplace_back(source->data);
         for (const auto& [key, value] : j.items()) {
             if (std::find(std::begin(k_overrides), std::end(k_overrides), key) ==
                 std::end(k_overrides)) {
@@ -338,6 +339,7 @@ private:
     std::unordered_map<std::string, GameObject*, PathHash, std::equal_to<>> by_path_;
     std::deque<std::string> duplicate_paths_;
     int template_depth_ = 0;
+    std::deque<nlohmann::json> template_copies_;
     std::vector<const std::string*> objects_; // paths, by creation order
     std::vector<PendingField> fields_;
     std::vector<BuildResult::Root> roots_;

@@ -93,10 +93,10 @@ void CreatureEyes::update() {
     const glm::vec3 origin = eye->transform().position();
     const float dt = time().delta_time();
 
-    // Over a copy: a listener may change what the eyes hold, or destroy a target.
-    const std::vector<engine::Ref<CreatureTarget>> available = availableTargets;
-    for (const engine::Ref<CreatureTarget>& held : available) {
-        CreatureTarget* target = held.get();
+    // By index and through handles: a listener may destroy a target (the list itself changes
+    // only with trigger contacts, which come with the fixed steps).
+    for (std::size_t i = 0; i < availableTargets.size(); ++i) {
+        CreatureTarget* target = availableTargets[i].get();
         if (!target) {
             continue;
         }

@@ -60,15 +60,16 @@ protected:
 
 TEST_F(MenuRoads, ANewGameFromAnEmptyStoreThenContinueAndQuitOnTheSameStore) {
     const std::filesystem::path prefs = dir / "prefs.json";
-    const PlayRun first = play(prefs); // the walkthrough
+    const PlayRun first = play(prefs); // the walkthrough: the whole road and back to the menu
     ASSERT_EQ(first.status, 0) << first.output;
-    EXPECT_THAT(first.output, HasSubstr("end in IntroSinema\n"));
+    EXPECT_THAT(first.output, HasSubstr("end in MainMenu\n"));
+    EXPECT_THAT(first.output, HasSubstr("scene IntroSinema\n"));
     EXPECT_EQ(stored_int(prefs, "CON"), 1);
-    EXPECT_EQ(stored_int(prefs, "Level"), 1);
+    EXPECT_EQ(stored_int(prefs, "Level"), 11); // the ending's checkpoint
 
     const PlayRun again = play(prefs, "continue.txt"); // expects the live continue button
     EXPECT_EQ(again.status, 0) << again.output;
-    EXPECT_THAT(again.output, HasSubstr("end in IntroSinema\n"));
+    EXPECT_THAT(again.output, HasSubstr("end in ENDWin\n"));
 
     const PlayRun quit = play(prefs, "exit.txt"); // would fail on its last line if it ran on
     EXPECT_EQ(quit.status, 0) << quit.output;

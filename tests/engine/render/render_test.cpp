@@ -191,7 +191,7 @@ TEST_F(Render, SceneDataFieldsAreRegisteredUnderTheDesignersNames) {
     for (const char* field : {"fieldOfView", "nearClipPlane", "farClipPlane"}) {
         EXPECT_NE(cam->find_field(field), nullptr) << field;
     }
-    for (const char* field : {"type", "intensity", "color", "range"}) {
+    for (const char* field : {"lightType", "intensity", "color", "range"}) {
         EXPECT_NE(light->find_field(field), nullptr) << field;
     }
     const Camera defaults;

@@ -20,6 +20,7 @@ protected:
         a = &point("A", {5, 0, 5});
         b = &point("B", {15, 0, 5});
         c = &point("C", {25, 0, 5});
+        points = {a, b, c};
     }
     // A creature patrolling the given points; switched on at once.
     void spawn(const Mode mode, const std::vector<engine::GameObject*>& points,
@@ -50,8 +51,9 @@ protected:
             const glm::vec3 d = agent->destination();
             if (d != last && agent->has_path()) {
                 last = d;
-                for (engine::GameObject* p : {a, b, c}) {
-                    if (!p->destroyed() && p->transform().position() == d) {
+                for (const engine::Ref<engine::GameObject>& held : points) {
+                    if (const engine::GameObject* p = held.get();
+                        p && p->transform().position() == d) {
                         names.push_back(p->name());
                     }
                 }
@@ -63,6 +65,8 @@ protected:
     engine::GameObject* a = nullptr;
     engine::GameObject* b = nullptr;
     engine::GameObject* c = nullptr;
+    // The three as handles: a test may destroy one.
+    std::vector<engine::Ref<engine::GameObject>> points;
     engine::GameObject* body = nullptr;
     engine::NavMeshAgent* agent = nullptr;
     PatroolCreatureBehaviour* patrol = nullptr;
