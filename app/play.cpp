@@ -20,6 +20,7 @@
 #include "engine/systems.hpp"
 #include "game/register.hpp"
 #include "game/shell/fade_in_out.hpp"
+#include "kits/fpc/damage_handler.hpp"
 
 namespace app {
 
@@ -238,6 +239,23 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                 const std::string have = pref_value(world.prefs(), cmd.args[1]);
                 if (!same_pref(have, cmd.args[2])) {
                     fail("expected pref " + cmd.args[1] + " = " + cmd.args[2] + ", it is " + have);
+                }
+            } else if (kind == "health") {
+                engine::GameObject* player = world.find_with_tag("Player");
+                const kits::FPDamageHandler* body =
+                    player ? player->get_component<kits::FPDamageHandler>() : nullptr;
+                if (!body) {
+                    fail("no player with a damage handler in " + scenes.active_scene_name());
+                } else {
+                    const double want = std::stod(cmd.args[2]);
+                    const double have = body->health;
+                    const bool ok = cmd.args[1] == "below"   ? have < want
+                                    : cmd.args[1] == "above" ? have > want
+                                                             : have == want;
+                    if (!ok) {
+                        fail(fmt::format("expected health {} {}, it is {}", cmd.args[1],
+                                         cmd.args[2], have));
+                    }
                 }
             } else if (kind == "sound") {
                 if (std::find(sounds_since_expect.begin(), sounds_since_expect.end(),

@@ -93,6 +93,20 @@ ParsedScript parse_script(std::istream& in) {
                     return result;
                 }
                 cmd.args = {kind, tail.substr(0, space), trim(tail.substr(space + 1))};
+            } else if (kind == "health") {
+                std::istringstream h(tail);
+                std::string first;
+                std::string second;
+                std::string extra;
+                h >> first >> second >> extra;
+                const bool compare = first == "below" || first == "above";
+                double value = 0;
+                if (!extra.empty() || !parse_number(compare ? second : first, value) ||
+                    (!compare && !second.empty())) {
+                    fail("expect health needs [below|above] VALUE");
+                    return result;
+                }
+                cmd.args = {kind, compare ? first : "equal", compare ? second : first};
             } else if (kind == "scene" || kind == "active" || kind == "inactive" ||
                        kind == "sound") {
                 if (tail.empty()) {

@@ -13,6 +13,7 @@
 //   expect inactive PATH    the object at PATH exists and is inactive
 //   expect pref KEY VALUE   the stored preference equals VALUE
 //   expect sound CLIP       the clip has been started since the last expect sound
+//   expect health [below|above] VALUE   the player's health (the object tagged "Player")
 // Blank lines and lines starting with '#' are ignored.
 #pragma once
 

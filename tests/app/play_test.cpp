@@ -65,6 +65,12 @@ TEST_F(Command, MalformedInputAndUsageGiveOneLineAndTheirStatus) {
         lowlight("play --prefs " + (dir / "p.json").string() + " --script " + script.string());
     EXPECT_EQ(bad_script.status, 1);
     EXPECT_THAT(bad_script.output, ::testing::HasSubstr("line 1: wait needs a number of seconds"));
+    std::ofstream(script) << "wait 1\nexpect health soon\n";
+    const CommandRun bad_health =
+        lowlight("play --prefs " + (dir / "p.json").string() + " --script " + script.string());
+    EXPECT_EQ(bad_health.status, 1);
+    EXPECT_THAT(bad_health.output,
+                ::testing::HasSubstr("line 2: expect health needs [below|above] VALUE"));
     EXPECT_EQ(lowlight("play --scenes " + (dir / "nowhere").string()).status, 1);
     EXPECT_EQ(lowlight("dance").status, 2);
     const std::filesystem::path broken_prefs = dir / "broken.json";
