@@ -3,6 +3,7 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/render/occlusion_portal.hpp"
 
 namespace engine {
@@ -19,6 +20,7 @@ void register_render(Registry& registry) {
         .field("color", &Light::color)
         .field("range", &Light::range)
         .field("spotAngle", &Light::spot_angle);
+    registry.add<MeshRenderer>("MeshRenderer").field("materials", &MeshRenderer::materials);
     registry.add<OcclusionPortal>("OcclusionPortal").field("open", &OcclusionPortal::open);
 }
 } // namespace engine

@@ -8,6 +8,7 @@
 #include "game/creatures/creature_eyes.hpp"
 #include "game/creatures/creature_health.hpp"
 #include "game/creatures/creature_looks.hpp"
+#include "game/creatures/material_set_changer.hpp"
 #include "game/creatures/patrol_behaviour.hpp"
 #include "game/creatures/reaction_behaviours.hpp"
 #include "game/register.hpp"
@@ -35,6 +36,11 @@ void register_brain(engine::Registry& r) {
         .handler("StartDefaultBehaviour", &CreatureBrain::StartDefaultBehaviour);
     r.add_static_reset(&CreatureBrain::reset_statics);
 
+    r.add<MaterialSetChanger>("MaterialSetChanger")
+        .field("set", &MaterialSetChanger::set)
+        .field("meshRenderer", &MaterialSetChanger::meshRenderer)
+        .handler("SetMaterialSet", &MaterialSetChanger::SetMaterialSet)
+        .handler("SetInitialMaterials", &MaterialSetChanger::SetInitialMaterials);
     r.add<CreatureMasterMind>("CreatureMasterMind");
     r.add_static_reset(&CreatureMasterMind::reset_statics);
     r.add_startup_hook(&CreatureMasterMind::Init);
