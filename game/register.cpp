@@ -14,6 +14,11 @@ void register_game(engine::Registry& registry) {
     register_doors(registry);
     register_door_family(registry);
     register_endings(registry);
+    register_settings(registry);
+    register_creature_moves(registry);
+    register_sensors(registry);
+    register_looks(registry);
+    register_puzzles(registry);
     register_level(registry);
 }
 

@@ -14,6 +14,11 @@ void register_doors(engine::Registry& registry);
 void register_level(engine::Registry& registry);
 void register_door_family(engine::Registry& registry);
 void register_endings(engine::Registry& registry);
+void register_settings(engine::Registry& registry);
+void register_creature_moves(engine::Registry& registry);
+void register_sensors(engine::Registry& registry);
+void register_looks(engine::Registry& registry);
+void register_puzzles(engine::Registry& registry);
 void register_game(engine::Registry& registry);
 // Engine, kits and game: the registry of a real run.
 void register_everything(engine::Registry& registry);
