@@ -3,8 +3,10 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/line_renderer.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/occlusion_portal.hpp"
+#include "engine/render/text_mesh.hpp"
 
 namespace engine {
 void register_render(Registry& registry) {
@@ -22,5 +24,7 @@ void register_render(Registry& registry) {
         .field("spotAngle", &Light::spot_angle);
     registry.add<MeshRenderer>("MeshRenderer").field("materials", &MeshRenderer::materials);
     registry.add<OcclusionPortal>("OcclusionPortal").field("open", &OcclusionPortal::open);
+    registry.add<LineRenderer>("LineRenderer").field("positions", &LineRenderer::positions);
+    registry.add<TextMesh>("TextMesh").field("text", &TextMesh::text);
 }
 } // namespace engine

@@ -1,7 +1,251 @@
 // Registers this folder's component classes under the names scene data uses.
 #include "engine/core/registry.hpp"
+#include "game/level/amnesia.hpp"
+#include "game/level/captions.hpp"
+#include "game/level/cutscenes.hpp"
+#include "game/level/phone_calls.hpp"
+#include "game/level/subtitle_sequence.hpp"
 #include "game/register.hpp"
 
 namespace game {
-void register_level(engine::Registry& /*registry*/) {}
+
+namespace {
+
+// A subtitle member's lines and panel by its row; the member's own fields follow.
+template <class T>
+engine::ClassBuilder<T> add_subtitle(engine::Registry& r, const std::string_view name) {
+    const SubtitleRow& row = subtitle_row(name);
+    auto c = r.add<T>(std::string(row.name));
+    for (int i = 0; i < line_count(row); ++i) {
+        c.field_with(line_field(row, i), "object reference",
+                     [i](T& self, const nlohmann::json& j, engine::FieldContext& ctx) {
+                         self.lines.at(static_cast<std::size_t>(i)) =
+                             engine::FieldTraits<engine::ObjectRef>::from_json(j, ctx);
+                     });
+    }
+    if (row.panel) {
+        c.field("TextOpen", &SubtitleSequence::TextOpen)
+            .field("TextClose", &SubtitleSequence::TextClose)
+            .field("TextAnimationRoot", &SubtitleSequence::TextAnimationRoot)
+            .field("Pause", &SubtitleSequence::Pause);
+    }
+    return c;
+}
+
+void register_phone_calls(engine::Registry& r) {
+    r.add<TimerTelefon>("TimerTelefon")
+        .field("TelefonON", &TimerTelefon::TelefonON)
+        .field("TelefonOFF", &TimerTelefon::TelefonOFF)
+        .field("StrashniyZvuk", &TimerTelefon::StrashniyZvuk)
+        .field("Boom", &TimerTelefon::Boom)
+        .field("Shagi", &TimerTelefon::Shagi)
+        .field("PicapTelefon", &TimerTelefon::PicapTelefon);
+    add_subtitle<TelefonOtvet>(r, "TelefonOtvet")
+        .field("CameraOFF", &TelefonOtvet::CameraOFF)
+        .field("CameraON", &TelefonOtvet::CameraON)
+        .field("Batt1", &TelefonOtvet::Batt1)
+        .field("Batt2", &TelefonOtvet::Batt2)
+        .field("CameraPoisk", &TelefonOtvet::CameraPoisk)
+        .field("Zadanie", &TelefonOtvet::Zadanie)
+        .field("OFFTelefon", &TelefonOtvet::OFFTelefon);
+    add_subtitle<TelefonRazgovorL11>(r, "TelefonRazgovorL11")
+        .field("SaundENDTelefon", &TelefonRazgovorL11::SaundENDTelefon)
+        .field("Anfriz", &TelefonRazgovorL11::Anfriz)
+        .field("ENDGame", &TelefonRazgovorL11::ENDGame)
+        .field("SaundOFF", &TelefonRazgovorL11::SaundOFF)
+        .field("SaundON", &TelefonRazgovorL11::SaundON);
+    add_subtitle<TelefonRazgovorIntro>(r, "TelefonRazgovorIntro")
+        .field("Zvonok", &TelefonRazgovorIntro::Zvonok)
+        .field("Zvonok2", &TelefonRazgovorIntro::Zvonok2);
+    r.add<TelefonPicap>("TelefonPicap")
+        .field("TelefonObject", &TelefonPicap::TelefonObject)
+        .field("TelefonCnopca", &TelefonPicap::TelefonCnopca)
+        .field("DoorOpen", &TelefonPicap::DoorOpen)
+        .field("DoorClose", &TelefonPicap::DoorClose)
+        .field("Camera1", &TelefonPicap::Camera1)
+        .field("Camera2", &TelefonPicap::Camera2)
+        .field("Ispug", &TelefonPicap::Ispug)
+        .field("SaundGHUM", &TelefonPicap::SaundGHUM)
+        .field("Horror1", &TelefonPicap::Horror1)
+        .field("SaundObjectPlay", &TelefonPicap::SaundObjectPlay)
+        .field("SaundPlay", &TelefonPicap::SaundPlay)
+        .field("volume", &TelefonPicap::volume)
+        .field("SaundRazgovor", &TelefonPicap::SaundRazgovor)
+        .field("PicapSaund", &TelefonPicap::PicapSaund)
+        .handler("Picap", &TelefonPicap::Picap)
+        .handler("Picap1", &TelefonPicap::Picap1)
+        .handler("Sulva2", &TelefonPicap::Sulva2);
+    r.add<TelefonONOFF>("TelefonONOFF")
+        .field("TelefonON", &TelefonONOFF::TelefonON)
+        .field("TelefonOFF", &TelefonONOFF::TelefonOFF)
+        .field("TriggerTelefon", &TelefonONOFF::TriggerTelefon)
+        .handler("Picap", &TelefonONOFF::Picap);
+    r.add<TelefonPicapL1>("TelefonPicapL1")
+        .field("Telefon", &TelefonPicapL1::Telefon)
+        .field("TextLevel", &TelefonPicapL1::TextLevel)
+        .field("Saund", &TelefonPicapL1::Saund)
+        .handler("Picap", &TelefonPicapL1::Picap);
+    r.add<TelefonUPL11>("TelefonUPL11")
+        .field("DialgStart", &TelefonUPL11::DialgStart)
+        .field("TelefonUP", &TelefonUPL11::TelefonUP)
+        .field("ZVUKTelefon", &TelefonUPL11::ZVUKTelefon)
+        .field("Pause", &TelefonUPL11::Pause)
+        .handler("Picap", &TelefonUPL11::Picap);
+    r.add<TelefonUpravlenie>("TelefonUpravlenie")
+        .field("PlayerCamera", &TelefonUpravlenie::PlayerCamera)
+        .field("ZvukSource", &TelefonUpravlenie::ZvukSource)
+        .field("PolojitSound", &TelefonUpravlenie::PolojitSound)
+        .field("OtvetitSound", &TelefonUpravlenie::OtvetitSound)
+        .field("TelefonZvonokAnimation", &TelefonUpravlenie::TelefonZvonokAnimation)
+        .field("Otvet", &TelefonUpravlenie::Otvet)
+        .field("Otvet2", &TelefonUpravlenie::Otvet2)
+        .field("Polojit", &TelefonUpravlenie::Polojit)
+        .field("TelefonText", &TelefonUpravlenie::TelefonText)
+        .field("ObjectRootAnimationBG", &TelefonUpravlenie::ObjectRootAnimationBG)
+        .field("SpriteBGNizBloc", &TelefonUpravlenie::SpriteBGNizBloc)
+        .field("SpriteBGNizUnloc", &TelefonUpravlenie::SpriteBGNizUnloc)
+        .field("Zamok", &TelefonUpravlenie::Zamok)
+        .field("DinamikON", &TelefonUpravlenie::DinamikON)
+        .field("ReverZone", &TelefonUpravlenie::ReverZone)
+        .handler("Brake", &TelefonUpravlenie::Brake)
+        .handler("OnBrake", &TelefonUpravlenie::OnBrake)
+        .handler("ActiveTelefon", &TelefonUpravlenie::ActiveTelefon)
+        .loads_scene("TheEND");
+}
+
+void register_captions(engine::Registry& r) {
+    add_subtitle<TextStart>(r, "TextStart")
+        .field("Telefon", &TextStart::Telefon)
+        .field("UnFreez", &TextStart::UnFreez)
+        .field("StartLogo", &TextStart::StartLogo);
+    add_subtitle<IIL4>(r, "IIL4");
+    add_subtitle<IIL6>(r, "IIL6")
+        .field("Max1", &IIL6::Max1)
+        .field("Max2", &IIL6::Max2)
+        .field("Smert", &IIL6::Smert)
+        .field("Quessa1", &IIL6::Quessa1)
+        .field("Quessa2", &IIL6::Quessa2);
+    r.add<TXTLevel2>("TXTLevel2").field("AudioText1", &TXTLevel2::AudioText1);
+}
+
+void register_cutscenes(engine::Registry& r) {
+    r.add<StartLevel6>("StartLevel6")
+        .field("CamIntro", &StartLevel6::CamIntro)
+        .field("PlayerCamera", &StartLevel6::PlayerCamera)
+        .field("PlayerCameraWeapon", &StartLevel6::PlayerCameraWeapon)
+        .field("HudoCamera", &StartLevel6::HudoCamera)
+        .field("Max", &StartLevel6::Max)
+        .field("TargetM1", &StartLevel6::TargetM1)
+        .field("Pause", &StartLevel6::Pause)
+        .field("Glava", &StartLevel6::Glava)
+        .field("CameraVR", &StartLevel6::CameraVR)
+        .field("CubNerrie", &StartLevel6::CubNerrie)
+        .field("SaundLevelON", &StartLevel6::SaundLevelON)
+        .handler("intro", &StartLevel6::intro);
+    r.add<CameraIntroL04>("CameraIntroL04")
+        .field("Camera1", &CameraIntroL04::Camera1)
+        .field("Camera2", &CameraIntroL04::Camera2)
+        .field("Camera3", &CameraIntroL04::Camera3)
+        .field("Pause", &CameraIntroL04::Pause)
+        .field("CameraEchen", &CameraIntroL04::CameraEchen)
+        .field("TargetM", &CameraIntroL04::TargetM)
+        .field("TargetM2", &CameraIntroL04::TargetM2)
+        .field("OBJ01", &CameraIntroL04::OBJ01)
+        .field("OBJ02", &CameraIntroL04::OBJ02)
+        .field("Look", &CameraIntroL04::Look)
+        .handler("Intro", &CameraIntroL04::Intro);
+    r.add<ZombiCameraAction>("ZombiCameraAction")
+        .field("Camera1", &ZombiCameraAction::Camera1)
+        .field("Camera2", &ZombiCameraAction::Camera2)
+        .field("Camera3", &ZombiCameraAction::Camera3)
+        .field("SaundM", &ZombiCameraAction::SaundM)
+        .field("Pause", &ZombiCameraAction::Pause)
+        .field("CameraZombi", &ZombiCameraAction::CameraZombi)
+        .field("TargetM", &ZombiCameraAction::TargetM)
+        .field("TargetM2", &ZombiCameraAction::TargetM2)
+        .handler("intro", &ZombiCameraAction::intro);
+    r.add<SinemaScrept>("SinemaScrept")
+        .field("PlayerCamera", &SinemaScrept::PlayerCamera)
+        .field("PlayerCamera1", &SinemaScrept::PlayerCamera1)
+        .field("PlayerCamera2", &SinemaScrept::PlayerCamera2)
+        .field("MaxScen", &SinemaScrept::MaxScen)
+        .field("VideoCamera", &SinemaScrept::VideoCamera)
+        .field("TextScen", &SinemaScrept::TextScen)
+        .handler("StartScen", &SinemaScrept::StartScen)
+        .handler("EndVideo", &SinemaScrept::EndVideo);
+    r.add<StartIntroL6>("StartIntroL6")
+        .field("Quessa", &StartIntroL6::Quessa)
+        .field("TargetM1", &StartIntroL6::TargetM1)
+        .field("Max", &StartIntroL6::Max)
+        .field("Max2", &StartIntroL6::Max2)
+        .field("PlayerCamera", &StartIntroL6::PlayerCamera)
+        .field("PlayerCamera1", &StartIntroL6::PlayerCamera1)
+        .field("Pause", &StartIntroL6::Pause)
+        .field("Camera", &StartIntroL6::Camera)
+        .field("TargetCamera", &StartIntroL6::TargetCamera)
+        .field("StartDialog", &StartIntroL6::StartDialog)
+        .handler("Intro", &StartIntroL6::Intro);
+    r.add<StartIntroL3>("StartIntroL3")
+        .field("Intro", &StartIntroL3::Intro)
+        .field("TargetM", &StartIntroL3::TargetM)
+        .field("TartetM2", &StartIntroL3::TartetM2)
+        .field("Object1", &StartIntroL3::Object1)
+        .handler("Picap", &StartIntroL3::Picap);
+    r.add<StartLevelCamera>("StartLevelCamera")
+        .field("PlayerCamera", &StartLevelCamera::PlayerCamera)
+        .field("PlayerCamera1", &StartLevelCamera::PlayerCamera1)
+        .field("PlayerCamera2", &StartLevelCamera::PlayerCamera2)
+        .handler("Fun", &StartLevelCamera::Fun);
+    r.add<WimLevelIntro>("WimLevelIntro")
+        .field("Photo", &WimLevelIntro::Photo)
+        .field("PhotoDell", &WimLevelIntro::PhotoDell)
+        .field("Sinema", &WimLevelIntro::Sinema)
+        .field("StartText", &WimLevelIntro::StartText)
+        .field("ENDGame", &WimLevelIntro::ENDGame)
+        .field("DoorClose", &WimLevelIntro::DoorClose)
+        .field("Wenk", &WimLevelIntro::Wenk)
+        .field("Quessa", &WimLevelIntro::Quessa)
+        .handler("StartIntro", &WimLevelIntro::StartIntro)
+        .handler("END", &WimLevelIntro::END);
+    r.add<CameraMAx>("CameraMAx");
+    r.add<CameraStopEffect>("CameraStopEffect")
+        .field("RebonokAnimationRoot", &CameraStopEffect::RebonokAnimationRoot)
+        .field("RebenokRun", &CameraStopEffect::RebenokRun)
+        .field("Saund", &CameraStopEffect::Saund)
+        .field("SV", &CameraStopEffect::SV)
+        .field("Saund2", &CameraStopEffect::Saund2)
+        .handler("End", &CameraStopEffect::End);
+}
+
+void register_amnesia(engine::Registry& r) {
+    for (const AmnesiaRow& row : k_amnesia_rows) {
+        auto c = r.add<AmnesiaSpell>(std::string(row.name),
+                                     [&row] { return std::make_unique<AmnesiaSpell>(row); });
+        c.field("PlayerCamera", &AmnesiaSpell::PlayerCamera)
+            .handler("AmnesiaON", &AmnesiaSpell::AmnesiaON)
+            .handler("AmnesiaOFF", &AmnesiaSpell::AmnesiaOFF);
+        if (row.sounds) {
+            c.field("SaundEffect", &AmnesiaSpell::SaundEffect)
+                .field("Zvuk", &AmnesiaSpell::Zvuk)
+                .field("Zvuk2", &AmnesiaSpell::Zvuk2);
+        }
+        if (row.off2) {
+            c.field("Serdce", &AmnesiaSpell::Serdce)
+                .handler("AmnesiaOFF2", &AmnesiaSpell::AmnesiaOFF2);
+        }
+        if (row.player_run) {
+            c.field("PlayerRun", &AmnesiaSpell::PlayerRun);
+        }
+    }
+}
+
+} // namespace
+
+void register_level(engine::Registry& registry) {
+    register_phone_calls(registry);
+    register_captions(registry);
+    register_cutscenes(registry);
+    register_amnesia(registry);
+}
+
 } // namespace game

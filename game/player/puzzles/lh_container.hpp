@@ -1,0 +1,86 @@
+// The lock container: a safe, box or door that a lock puzzle guards. Used while locked, it takes
+// the player out of play and copies its lock puzzle to the player; once a solved puzzle has
+// unlocked it and used it again, it sends its activate list of messages by name (an `opendoor`
+// to a door, or its own `AnimateContainer`, which gives the controls back). A failed puzzle makes
+// it send its fail list.
+//
+// The rig it switches is the player camera's camera component and the colliders of the HUD
+// buttons; references that scene data leaves unset are skipped. The lock kinds it knows, in the
+// order it looks for them on a lock object, are in k_lock_kinds.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/assets.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/render/camera.hpp"
+#include "kits/lockkit/lock_kinds.hpp"
+
+namespace game {
+
+// The lock components a container looks for on its lock object, first match wins.
+inline constexpr std::string_view k_lock_kinds[] = {"LHpickLock", "LHsafeLock", "LHbombLock",
+                                                    "LHpanelLock"};
+
+// One message of a container's lists: scene data writes {"receiver": "Path", "method": "Name"}.
+struct MessageEntry {
+    engine::ObjectRef receiver;
+    std::string method;
+
+    static MessageEntry field_from_json(const nlohmann::json& j, engine::FieldContext& ctx);
+};
+
+class LHcontainer final : public kits::LockReceiver {
+public:
+    engine::AssetRef<engine::Template> lockobj;
+    std::string activatorTag = "Player";
+    engine::ObjectRef activator;
+    engine::Ref<engine::Camera> PlayerCamera;
+    engine::ObjectRef HudoPause;
+    engine::ObjectRef HudoRun;
+    engine::ObjectRef HudoForvard;
+    engine::ObjectRef HudoTouch;
+    engine::ObjectRef CameraHudo;
+    std::vector<MessageEntry> activateFunctions;
+    std::vector<MessageEntry> failFunctions;
+    std::string activateAnimation = "Take 001";
+    engine::AssetRef<engine::AudioClip> soundLocked;
+    engine::AssetRef<engine::AudioClip> soundActivate;
+    std::string requiredTool;
+    int index = 0;
+    bool activatorDetected = false;
+    engine::Transform* thisTransform = nullptr;
+
+    // Carried for scene data; nothing reads them.
+    std::string lockedCaption = "Locked Door";
+    std::string unlockedCaption = "Open Door";
+    float captionWidth = 300.0f;
+    float captionHeight = 100.0f;
+    std::string activateButton = "Fire1";
+    float detectDistance = 3.0f;
+    float detectAngle = 180.0f;
+    float timeSinceTap = 0.0f;
+    std::string controlsType;
+    static int picksLeft;
+
+    void start() override;
+
+    void Activate() override;
+    void FailActivate() override;
+    void AnimateContainer();
+    void ManualActivate();
+    bool CheckRequiredTool() const;
+
+    // Rig off or on: the player camera and the HUD buttons' colliders.
+    void set_rig(bool on) const;
+
+private:
+    void send_all(const std::vector<MessageEntry>& entries) const;
+    void play_once(const engine::AssetRef<engine::AudioClip>& clip, std::string_view field) const;
+};
+
+} // namespace game

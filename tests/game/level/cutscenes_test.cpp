@@ -1,0 +1,329 @@
+// The intros and cut-scenes: the player's views taken and given back on time under the fades,
+// the relays they switch on, and the timed intros.
+#include <gmock/gmock.h>
+
+#include "tests/game/level/level_fixture.hpp"
+
+namespace lowlight::testing {
+namespace {
+
+using nlohmann::json;
+
+class Cutscenes : public LevelScriptTest {
+protected:
+    // The player's three views, a pause button, and a relay "Relay" whose call shows "Relayed"
+    // (and a second relay "Relay2" showing "Relayed2").
+    static json rig() {
+        json objects = json::array({with("View1", {"Camera"}), with("View2", {"Camera"}),
+                                    with("View3", {"Camera"}), with("Pause", {"BoxCollider"}),
+                                    plain("Relayed", false), plain("Relayed2", false)});
+        for (const auto& [relay, shows] : {std::pair{"Relay", "Relayed"}, {"Relay2", "Relayed2"}}) {
+            // A pick-up swap as the relay's target: it shows `shows`.
+            objects.push_back(plain(std::string(relay) + "Phone"));
+            objects.push_back({{"name", std::string(relay) + "Target"},
+                               {"components",
+                                {{{"type", "TelefonPicapL1"},
+                                  {"Telefon", std::string(relay) + "Phone"},
+                                  {"TextLevel", shows},
+                                  {"Saund", shows}}}}});
+            objects.push_back({{"name", relay},
+                               {"active", false},
+                               {"components",
+                                {{{"type", "TargetM"},
+                                  {"Target", std::string(relay) + "Target"},
+                                  {"TargetMessage", "Picap"}}}}});
+        }
+        return objects;
+    }
+    std::vector<bool> views() const {
+        return {camera_on("View1"), camera_on("View2"), camera_on("View3")};
+    }
+    static std::vector<bool> all(const bool on) { return {on, on, on}; }
+};
+
+TEST_F(Cutscenes, TheLevel6IntroGivesTheViewBackAfter17point7SecondsAndTheTitle2SecondsLater) {
+    json objects = rig();
+    for (const char* n : {"CamIntro", "Max", "CameraVR"}) {
+        objects.push_back(plain(n));
+    }
+    for (const char* n : {"CubNerrie", "Glava", "SaundLevelON"}) {
+        objects.push_back(plain(n, false));
+    }
+    objects.push_back({{"name", "Intro"},
+                       {"components",
+                        {{{"type", "StartLevel6"},
+                          {"CamIntro", "CamIntro"},
+                          {"PlayerCamera", "View1"},
+                          {"PlayerCameraWeapon", "View2"},
+                          {"HudoCamera", "View3"},
+                          {"Max", "Max"},
+                          {"TargetM1", "Relay"},
+                          {"Pause", "Pause"},
+                          {"Glava", "Glava"},
+                          {"CameraVR", "CameraVR"},
+                          {"CubNerrie", "CubNerrie"},
+                          {"SaundLevelON", "SaundLevelON"}}}}});
+    play_scene(objects);
+    EXPECT_EQ(views(), all(false));
+    EXPECT_FALSE(active("Pause"));
+    EXPECT_FALSE(active("CameraVR"));
+    EXPECT_TRUE(active("CamIntro"));
+
+    run_to(17.6);
+    EXPECT_TRUE(at("on CubNerrie", 3.0));
+    EXPECT_TRUE(at("fadeDir 1", 17.5, 2));
+    EXPECT_TRUE(at("fadeSpeed 0.9", 17.5, 2));
+    EXPECT_EQ(views(), all(false));
+    run_to(17.7 + 3 * frame);
+    for (const char* n : {"off Max", "off CamIntro", "on Pause", "on CameraVR", "on Relay",
+                          "fadeDir -1", "fadeSpeed 0.5"}) {
+        EXPECT_TRUE(after(n, "fadeDir 1", 0.2)) << n;
+    }
+    EXPECT_EQ(views(), all(true));
+    EXPECT_TRUE(active("Relayed")); // the relay made its call
+    EXPECT_FALSE(active("Glava"));
+    run_to(20.0);
+    EXPECT_TRUE(after("on Glava", "on Relay", 2.0));
+    EXPECT_TRUE(after("on SaundLevelON", "on Relay", 2.0));
+}
+
+TEST_F(Cutscenes, TheEchenCutShowsItsCameraFor7SecondsBetweenTwoFadesTowardsBlack) {
+    json objects = rig();
+    objects.push_back(with("Look", {"BoxCollider"}));
+    for (const char* n : {"CameraEchen", "OBJ01", "OBJ02"}) {
+        objects.push_back(plain(n, false));
+    }
+    objects.push_back({{"name", "Cut"},
+                       {"components",
+                        {{{"type", "CameraIntroL04"},
+                          {"Camera1", "View1"},
+                          {"Camera2", "View2"},
+                          {"Camera3", "View3"},
+                          {"Pause", "Pause"},
+                          {"CameraEchen", "CameraEchen"},
+                          {"TargetM", "Relay"},
+                          {"TargetM2", "Relay2"},
+                          {"OBJ01", "OBJ01"},
+                          {"OBJ02", "OBJ02"},
+                          {"Look", "Look"}}}}});
+    play_scene(objects);
+    invoke("Cut", "Intro");
+    step();
+    // The first relay fires at once, before the screen is dark.
+    EXPECT_TRUE(active("Relayed"));
+    EXPECT_EQ(fade_dir(), 1);
+    EXPECT_FLOAT_EQ(fade_speed(), 0.7f);
+    run_to(1.0 + frame);
+    EXPECT_TRUE(at("on CameraEchen", 1.0));
+    EXPECT_FALSE(active("Pause"));
+    EXPECT_FALSE(collider_on("Look"));
+    EXPECT_EQ(views(), all(false));
+    run_to(9.0 + 3 * frame);
+    EXPECT_THAT(times_of("fadeDir 1"), ::testing::SizeIs(2));
+    EXPECT_TRUE(after("fadeDir 1", "on CameraEchen", -1.0)); // the first of the two
+    EXPECT_LT(times_of("fadeDir 1")[1], time_of("fadeDir -1"));
+    EXPECT_TRUE(at("fadeDir -1", 9.0, 3));
+    for (const char* n : {"off CameraEchen", "on Pause", "on OBJ01", "on OBJ02", "on Relay2"}) {
+        EXPECT_EQ(time_of(n), time_of("fadeDir -1")) << n;
+    }
+    EXPECT_TRUE(collider_on("Look"));
+    EXPECT_EQ(views(), all(true));
+    EXPECT_TRUE(active("Relayed2"));
+}
+
+TEST_F(Cutscenes, TheZombieCutLastsTwoPoint3SecondsAndLeavesItsSoundOn) {
+    json objects = rig();
+    objects.push_back(plain("CameraZombi", false));
+    objects.push_back(plain("SaundM", false));
+    objects.push_back({{"name", "Cut"},
+                       {"components",
+                        {{{"type", "ZombiCameraAction"},
+                          {"Camera1", "View1"},
+                          {"Camera2", "View2"},
+                          {"Camera3", "View3"},
+                          {"SaundM", "SaundM"},
+                          {"Pause", "Pause"},
+                          {"CameraZombi", "CameraZombi"},
+                          {"TargetM", "Relay"},
+                          {"TargetM2", "Relay2"}}}}});
+    play_scene(objects);
+    invoke("Cut", "intro");
+    step();
+    EXPECT_EQ(views(), all(false));
+    EXPECT_TRUE(active("CameraZombi"));
+    EXPECT_TRUE(active("Relayed"));
+    run_to(2.3 + frame);
+    EXPECT_TRUE(at("off CameraZombi", 2.3));
+    EXPECT_EQ(views(), all(true));
+    EXPECT_TRUE(active("Pause"));
+    EXPECT_TRUE(active("Relayed2"));
+    EXPECT_TRUE(active("SaundM"));
+    EXPECT_EQ(time_of("fadeDir 1"), -1.0);
+}
+
+TEST_F(Cutscenes, TheCinemaGivesBackTheViewsThatTheStartCameraTook) {
+    json objects = rig();
+    objects.push_back(plain("VideoCamera"));
+    objects.push_back(plain("MaxScen", false));
+    objects.push_back(plain("TextScen", false));
+    const json views_fields = {
+        {"PlayerCamera", "View1"}, {"PlayerCamera1", "View2"}, {"PlayerCamera2", "View3"}};
+    json start = views_fields;
+    start["type"] = "StartLevelCamera";
+    json cinema = views_fields;
+    cinema.update({{"type", "SinemaScrept"},
+                   {"MaxScen", "MaxScen"},
+                   {"VideoCamera", "VideoCamera"},
+                   {"TextScen", "TextScen"}});
+    objects.push_back({{"name", "Cinema"}, {"components", {start, cinema}}});
+    play_scene(objects);
+    EXPECT_EQ(views(), all(false));
+    invoke("Cinema", "StartScen");
+    EXPECT_FALSE(active("VideoCamera"));
+    EXPECT_TRUE(active("MaxScen"));
+    run_to(10.5 + 3 * frame);
+    EXPECT_TRUE(at("fadeDir 1", 10.0, 2));
+    EXPECT_TRUE(at("fadeSpeed 0.5", 10.0, 2));
+    for (const char* n : {"off MaxScen", "on TextScen", "fadeDir -1", "fadeSpeed 0.3"}) {
+        EXPECT_TRUE(after(n, "fadeDir 1", 0.5)) << n;
+    }
+    EXPECT_EQ(views(), all(true));
+}
+
+TEST_F(Cutscenes, TheDialogIntroTakesTheViewsAndShowsTheTargetCameraHalfASecondLater) {
+    json objects = rig();
+    objects.push_back(with("Camera", {"BoxCollider"}));
+    for (const char* n : {"Quessa", "Max", "Max2", "TargetCamera", "StartDialog"}) {
+        objects.push_back(plain(n, false));
+    }
+    objects.push_back({{"name", "Intro"},
+                       {"active", false},
+                       {"components",
+                        {{{"type", "StartIntroL6"},
+                          {"Quessa", "Quessa"},
+                          {"TargetM1", "Relay"},
+                          {"Max", "Max"},
+                          {"Max2", "Max2"},
+                          {"PlayerCamera", "View1"},
+                          {"PlayerCamera1", "View2"},
+                          {"Pause", "Pause"},
+                          {"Camera", "Camera"},
+                          {"TargetCamera", "TargetCamera"},
+                          {"StartDialog", "StartDialog"}}}}});
+    play_scene(objects);
+    object("Intro").set_active(true);
+    step();
+    EXPECT_EQ(views(), (std::vector<bool>{false, false, true}));
+    EXPECT_FALSE(collider_on("Pause"));
+    EXPECT_TRUE(active("Pause"));
+    EXPECT_FALSE(collider_on("Camera"));
+    int last = -1;
+    for (const char* n : {"on StartDialog", "on Relay", "on Quessa", "on Max", "on Max2"}) {
+        EXPECT_GT(index_of(n), last) << n;
+        last = index_of(n);
+    }
+    run_to(5.0);
+    EXPECT_TRUE(after("on TargetCamera", "on StartDialog", 0.5));
+    EXPECT_EQ(views(), (std::vector<bool>{false, false, true}));
+    EXPECT_FALSE(collider_on("Pause"));
+}
+
+TEST_F(Cutscenes, TheLevel3IntroInvokedTwiceFiresItsRelaysOnce) {
+    json objects = rig();
+    objects.push_back(plain("IntroScene", false));
+    objects.push_back(plain("Object1"));
+    objects.push_back({{"name", "Pickup"},
+                       {"components",
+                        {{{"type", "StartIntroL3"},
+                          {"Intro", "IntroScene"},
+                          {"TargetM", "Relay"},
+                          {"TartetM2", "Relay2"},
+                          {"Object1", "Object1"}}}}});
+    play_scene(objects);
+    invoke("Pickup", "Picap");
+    step();
+    EXPECT_TRUE(active("IntroScene"));
+    EXPECT_FALSE(active("Object1"));
+    EXPECT_TRUE(active("Relayed"));
+    EXPECT_TRUE(active("Relayed2"));
+    object("Relayed").set_active(false);
+    invoke("Pickup", "Picap");
+    step();
+    EXPECT_FALSE(active("Relayed"));
+}
+
+TEST_F(Cutscenes, TheEndingIntroSwitchesTheChapterEndOn109SecondsAfterItStarts) {
+    json objects = json::array();
+    for (const char* n : {"Photo", "Wenk", "Quessa"}) {
+        objects.push_back(plain(n));
+    }
+    for (const char* n : {"PhotoDell", "Sinema", "StartText", "ENDGame", "DoorClose"}) {
+        objects.push_back(plain(n, false));
+    }
+    json script = {{"type", "WimLevelIntro"}};
+    for (const char* n :
+         {"Photo", "PhotoDell", "Sinema", "StartText", "ENDGame", "DoorClose", "Wenk", "Quessa"}) {
+        script[n] = n;
+    }
+    objects.push_back({{"name", "Intro"}, {"components", {script}}});
+    play_scene(objects);
+    invoke("Intro", "StartIntro");
+    run_to(2.0 + 2 * frame);
+    for (const char* n : {"on DoorClose", "off Photo", "on PhotoDell", "on Sinema"}) {
+        EXPECT_TRUE(at(n, 0.5)) << n;
+    }
+    EXPECT_TRUE(at("on StartText", 2.0, 2));
+    run_to(108.9);
+    EXPECT_FALSE(active("ENDGame"));
+    run_to(109.0 + 3 * frame);
+    EXPECT_TRUE(after("on ENDGame", "on StartText", 107.0));
+    EXPECT_FALSE(active("Wenk"));
+    EXPECT_FALSE(active("Quessa"));
+}
+
+TEST_F(Cutscenes, TheDipToBlackAndTheSoundSwapComeOnTheirTimers) {
+    play_scene(json::array({plain("Saund"),
+                            plain("Saund2", false),
+                            plain("SV", false),
+                            with("Child", {"Animation"}),
+                            {{"name", "Dip"}, {"components", {{{"type", "CameraMAx"}}}}},
+                            {{"name", "Stop"},
+                             {"components",
+                              {{{"type", "CameraStopEffect"},
+                                {"RebonokAnimationRoot", "Child"},
+                                {"RebenokRun", "Run"},
+                                {"Saund", "Saund"},
+                                {"SV", "SV"},
+                                {"Saund2", "Saund2"}}}}}}));
+    run_to(7.5);
+    EXPECT_TRUE(at("fadeDir 1", 1.5));
+    EXPECT_TRUE(at("fadeSpeed 0.2", 1.5));
+    EXPECT_TRUE(after("fadeDir -1", "fadeDir 1", 2.0));
+    EXPECT_TRUE(after("fadeSpeed 0.5", "fadeDir 1", 2.0));
+    for (const char* n : {"off Saund", "on Saund2", "clip Run", "on SV"}) {
+        EXPECT_TRUE(at(n, 7.0)) << n;
+    }
+}
+
+TEST_F(Cutscenes, AnIntroMissingAnObjectStopsAtThatStepAndNamesIt) {
+    json objects = rig();
+    objects.push_back(plain("CamIntro"));
+    objects.push_back({{"name", "Intro"},
+                       {"components",
+                        {{{"type", "StartLevel6"},
+                          {"CamIntro", "CamIntro"},
+                          {"PlayerCamera", "View1"},
+                          {"PlayerCameraWeapon", "View2"},
+                          {"HudoCamera", "View3"},
+                          {"Pause", "Pause"}}}}});
+    play_scene(objects);
+    EXPECT_TRUE(log().contains("scenes/Test.json: Intro/StartLevel6.CameraVR is not set",
+                               engine::LogLevel::error))
+        << dump_log();
+    run_to(20.0);
+    EXPECT_TRUE(active("CamIntro"));
+    EXPECT_EQ(time_of("fadeDir 1"), -1.0);
+}
+
+} // namespace
+} // namespace lowlight::testing
