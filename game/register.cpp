@@ -19,6 +19,10 @@ void register_game(engine::Registry& registry) {
     register_sensors(registry);
     register_looks(registry);
     register_puzzles(registry);
+    register_events(registry);
+    register_atmosphere(registry);
+    register_props(registry);
+    register_save_slots(registry);
     register_level(registry);
 }
 

@@ -19,6 +19,10 @@ void register_creature_moves(engine::Registry& registry);
 void register_sensors(engine::Registry& registry);
 void register_looks(engine::Registry& registry);
 void register_puzzles(engine::Registry& registry);
+void register_events(engine::Registry& registry);
+void register_atmosphere(engine::Registry& registry);
+void register_props(engine::Registry& registry);
+void register_save_slots(engine::Registry& registry);
 void register_game(engine::Registry& registry);
 // Engine, kits and game: the registry of a real run.
 void register_everything(engine::Registry& registry);
