@@ -179,10 +179,12 @@ TEST_F(FootstepsTest, StepsFollowTheGroundTagAndTheKeys) {
 class ShakeTest : public EffectsTest {
 protected:
     game::Shake& counter(const std::string& name = "Counter") {
-        engine::GameObject& o = build(R"({"name": ")" + name + R"(", "components": [
+        return on<game::Shake>(counter_object(name));
+    }
+    engine::GameObject& counter_object(const std::string& name) {
+        return build(R"({"name": ")" + name + R"(", "components": [
             {"type": "Text"}, {"type": "Shake", "view": {"counter": {"component": ")" +
-                                      name + R"(/Text"}}}]})");
-        return on<game::Shake>(o);
+                     name + R"(/Text"}}}]})");
     }
     std::string shown(const char* name = "Counter") {
         return world().find(name)->get_component<engine::Text>()->text;
@@ -209,7 +211,7 @@ TEST_F(ShakeTest, AWindowCountsAtMostOneShake) {
 TEST_F(ShakeTest, ASecondCounterGivesWayAndTheCountIsStoredWhenTheFirstGoes) {
     game::Shake& first = counter();
     first.set_AccelerationCounter(3);
-    counter("Second");
+    counter_object("Second"); // gives way at once
     step();
     EXPECT_EQ(world().find("Second"), nullptr);
     EXPECT_EQ(game::Shake::Instance(), &first);
