@@ -1,0 +1,423 @@
+// The save-slot kit's menu, loader, slot saving and back-key menu.
+#include "game/shell/save_slots.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include <fmt/format.h>
+
+#include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/render.hpp"
+
+namespace game {
+
+namespace {
+
+std::tm local_now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm out{};
+    localtime_r(&now, &out);
+    return out;
+}
+
+std::string slot_key(const char* prefix, const int n) {
+    return prefix + std::to_string(n);
+}
+
+std::string trigger_key(const int slot, const std::size_t index) {
+    return "NmN" + std::to_string(slot) + std::to_string(index);
+}
+
+// A slot number from a button: usable when it indexes the list it is checked against.
+bool slot_in_range(const engine::Component& self, const int n, const std::size_t count,
+                   const char* what) {
+    if (n >= 0 && static_cast<std::size_t>(n) < count) {
+        return true;
+    }
+    self.log().errorf("{} on '{}': slot {} is outside the {} slots of {}", self.type_name(),
+                      self.game_object().name(), n, count, what);
+    return false;
+}
+
+} // namespace
+
+std::string local_time_stamp() {
+    const std::tm t = local_now();
+    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", t.tm_mon + 1, t.tm_mday,
+                       t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+}
+
+std::string local_clock_text() {
+    const std::tm t = local_now();
+    return std::to_string(t.tm_hour) + ":" + std::to_string(t.tm_min);
+}
+
+// ---- simple controller ----
+
+void SimpleFirstPerson::update() {
+    const engine::InputSystem& in = engine::input(world());
+    const glm::vec3 move{in.axis("Horizontal"), 0.0f, in.axis("Vertical")};
+    if (move != glm::vec3(0.0f)) {
+        transform().translate(move * speed * time().delta_time());
+    }
+}
+
+// ---- loader ----
+
+engine::Routine LoadScene::_Start() {
+    async = scenes().load_scene_async(levelName);
+    for (;;) {
+        if (!async || async->settled()) {
+            isLoading = false;
+            co_return;
+        }
+        co_await engine::next_frame();
+    }
+}
+
+void LoadScene::update() {
+    if (!isLoading) {
+        return;
+    }
+    if (engine::RectTransform* rect = lineBar ? lineBar->rect_transform() : nullptr) {
+        rect->set_width((async ? async->progress() : 0.0f) * 722.0f);
+    }
+}
+
+// ---- menu ----
+
+void Menu::click() {
+    if (!_AudioSource) {
+        log().warnf("Menu on '{}': no _AudioSource for the click", game_object().name());
+        return;
+    }
+    _AudioSource->set_clip(ClickClip.get());
+    _AudioSource->play();
+}
+
+void Menu::set_panel(const engine::ObjectRef& panel, const bool on) const {
+    if (panel) {
+        panel->set_active(on);
+    }
+}
+
+void Menu::start() {
+    for (std::size_t i = 0; i < ButtonsSaved.size(); ++i) {
+        const int n = static_cast<int>(i);
+        if (prefs().get_int(slot_key("Saved", n)) != 0 && ButtonsSaved[i]) {
+            ButtonsSaved[i]->text = "Saved: " + prefs().get_string(slot_key("TimeSave", n));
+        }
+    }
+    if (SliderSound) {
+        SliderSound->set_value_silently(prefs().get_float("SliderSound"));
+    }
+    if (SliderGraph) {
+        SliderGraph->set_value_silently(prefs().get_float("SliderGraph"));
+    }
+    if (SliderResolut) {
+        SliderResolut->set_value_silently(prefs().get_float("SliderResolut"));
+    }
+    apply_options();
+}
+
+void Menu::apply_options() {
+    engine::audio(world()).set_listener_volume(prefs().get_float("SliderSound"));
+    engine::RenderSystem& render = engine::render(world());
+    render.set_quality_level(
+        static_cast<int>(std::nearbyint(prefs().get_float("SliderGraph") + 1.0f)));
+    struct Choice {
+        float value;
+        int width;
+        int height;
+    };
+    // 1900, not 900: the designers' table as it stands.
+    constexpr Choice choices[] = {{0, 800, 600}, {1, 1280, 720}, {2, 1600, 1900}, {3, 1920, 1080}};
+    const float chosen = prefs().get_float("SliderResolut");
+    for (const Choice& c : choices) {
+        if (chosen == c.value) {
+            render.set_resolution(c.width, c.height, true);
+        }
+    }
+}
+
+void Menu::update() {
+    if (TextTime) {
+        TextTime->text = local_clock_text();
+    }
+}
+
+void Menu::start_loading() {
+    set_panel(MenuParentObject, false);
+    set_panel(LoadParentObject, true);
+    set_panel(FoneLoad, true);
+    if (!_LoadScene) {
+        log().errorf("Menu on '{}': no _LoadScene to load the game", game_object().name());
+        return;
+    }
+    _LoadScene->isLoading = true;
+}
+
+void Menu::OnLoadLevel() {
+    click();
+    set_panel(MenuParentObject, false);
+    set_panel(SaveLoadParentObject, false);
+    set_panel(CreditsParentObject, false);
+    set_panel(OptionsParentObject, false);
+    click();
+    start_loading();
+    prefs().set_int("Load", 0);
+    if (_LoadScene) {
+        _LoadScene->start_routine("_Start", _LoadScene->_Start());
+    }
+}
+
+void Menu::OnLoadGame(const int num) {
+    if (num < 0 || prefs().get_int(slot_key("Saved", num)) == 0) {
+        return;
+    }
+    set_panel(MenuParentObject, false);
+    set_panel(SaveLoadParentObject, false);
+    set_panel(CreditsParentObject, false);
+    set_panel(OptionsParentObject, false);
+    prefs().set_int("Load", 1);
+    prefs().set_int("NmSav", num);
+    click();
+    start_loading();
+    if (_LoadScene) {
+        _LoadScene->start_routine("_Start", _LoadScene->_Start());
+    }
+}
+
+void Menu::show_page(const engine::ObjectRef& page) {
+    click();
+    set_panel(MenuParentObject, false);
+    set_panel(page, true);
+}
+
+void Menu::OnOptions() {
+    show_page(OptionsParentObject);
+}
+void Menu::OnCredits() {
+    show_page(CreditsParentObject);
+}
+void Menu::OnSaveLoad() {
+    show_page(SaveLoadParentObject);
+}
+
+void Menu::ExitSaveLoad() {
+    click();
+    set_panel(SaveLoadParentObject, false);
+    set_panel(MenuParentObject, true);
+}
+
+void Menu::frame_to(const engine::Ref<engine::Image>& frame, const engine::Text* text) const {
+    engine::RectTransform* rect = frame ? frame->rect_transform() : nullptr;
+    if (!rect) {
+        return;
+    }
+    const engine::RectTransform* target = text ? text->rect_transform() : nullptr;
+    rect->anchoredPosition = target ? target->anchoredPosition : glm::vec2(0.0f);
+}
+
+void Menu::frame_to_origin() {
+    frame_to(Obvod, nullptr);
+}
+
+void Menu::close_pages() {
+    set_panel(OptionsParentObject, false);
+    set_panel(CreditsParentObject, false);
+    set_panel(SaveLoadParentObject, false);
+    set_panel(MenuParentObject, true);
+}
+
+void Menu::OnExitCredits() {
+    frame_to(Obvod, nullptr);
+    click();
+    set_panel(CreditsParentObject, false);
+    set_panel(MenuParentObject, true);
+}
+
+void Menu::SaveOptions() {
+    frame_to(Obvod, nullptr);
+    if (SliderSound) {
+        prefs().set_float("SliderSound", SliderSound->value());
+    }
+    if (SliderGraph) {
+        prefs().set_float("SliderGraph", SliderGraph->value());
+    }
+    if (SliderResolut) {
+        prefs().set_float("SliderResolut", SliderResolut->value());
+    }
+    apply_options();
+    click();
+    set_panel(OptionsParentObject, false);
+    set_panel(MenuParentObject, true);
+}
+
+void Menu::OnExit() {
+    click();
+    world().quit();
+}
+
+void Menu::OnObvodka(engine::Text* _text) {
+    if (!_text) {
+        return;
+    }
+    frame_to(Obvod, _text);
+    if (_AudioSource) {
+        _AudioSource->set_clip(UnderLineClip.get());
+        _AudioSource->play();
+    }
+}
+
+void Menu::OnObvodka2(engine::Text* _text) {
+    if (!_text) {
+        return;
+    }
+    frame_to(Obvod2, _text);
+    if (_AudioSource) {
+        _AudioSource->set_clip(UnderLineClip.get());
+        _AudioSource->play();
+    }
+}
+
+// ---- slots ----
+
+NumsSaveds NumsSaveds::field_from_json(const nlohmann::json& j, engine::FieldContext& ctx) {
+    if (!j.is_object() || !j.contains("SaveTrig")) {
+        throw engine::FieldError("expected a slot record {\"SaveTrig\": [...]}");
+    }
+    try {
+        return NumsSaveds{engine::FieldTraits<std::vector<int>>::from_json(j.at("SaveTrig"), ctx)};
+    } catch (const engine::FieldError& e) {
+        throw engine::FieldError(std::string("SaveTrig") + e.what());
+    }
+}
+
+void SavedTriggers::start() {
+    for (std::size_t i = 0; i < _NumsSaveds.size(); ++i) {
+        std::vector<int>& trig = _NumsSaveds[i].SaveTrig;
+        for (std::size_t j = 0; j < trig.size(); ++j) {
+            trig[j] = prefs().get_int(trigger_key(static_cast<int>(i), j));
+        }
+    }
+    const int slot = prefs().get_int("NmSav");
+    if (prefs().get_int("Load") == 1 &&
+        slot_in_range(*this, slot, _NumsSaveds.size(), "_NumsSaveds")) {
+        const std::vector<int>& trig = _NumsSaveds[static_cast<std::size_t>(slot)].SaveTrig;
+        for (std::size_t j = 0; j < trig.size(); ++j) {
+            if (trig[j] == 1 && j < TriggerObjects.size() && TriggerObjects[j]) {
+                world().destroy(*TriggerObjects[j]);
+            }
+        }
+    }
+    for (NumsSaveds& record : _NumsSaveds) {
+        std::fill(record.SaveTrig.begin(), record.SaveTrig.end(), 0);
+    }
+}
+
+void SavedTriggers::SaveNums(const int nm) {
+    if (!slot_in_range(*this, nm, _NumsSaveds.size(), "_NumsSaveds")) {
+        return;
+    }
+    const std::vector<int>& trig = _NumsSaveds[static_cast<std::size_t>(nm)].SaveTrig;
+    for (std::size_t j = 0; j < trig.size(); ++j) {
+        prefs().set_int(trigger_key(nm, j), trig[j]);
+    }
+}
+
+void LoadSave::start() {
+    engine::Camera* camera = engine::main_camera(world());
+    _Menu = engine::Ref<Menu>(camera ? camera->game_object().get_component<Menu>() : nullptr);
+    glm::vec3 at = ZeroPosition;
+    if (prefs().get_int("Load") == 1) {
+        const int n = prefs().get_int("NmSav");
+        at = {prefs().get_float(slot_key("LoadX", n)), prefs().get_float(slot_key("LoadY", n)),
+              prefs().get_float(slot_key("LoadZ", n))};
+    }
+    transform().set_position(at);
+}
+
+void LoadSave::PlayerSaved(const int numSaved) {
+    const int n = numSaved;
+    // The slot must be one that both the labels and the trigger records can hold.
+    if (!slot_in_range(*this, n, ButtonsSaved.size(), "ButtonsSaved") ||
+        (_SavedTriggers &&
+         !slot_in_range(*this, n, _SavedTriggers->_NumsSaveds.size(), "_NumsSaveds"))) {
+        return;
+    }
+    if (_Menu) {
+        _Menu->click();
+    }
+    const glm::vec3 at = Player ? Player->transform().position() : transform().position();
+    prefs().set_float(slot_key("LoadX", n), at.x);
+    prefs().set_float(slot_key("LoadY", n), at.y);
+    prefs().set_float(slot_key("LoadZ", n), at.z);
+    prefs().set_string(slot_key("TimeSave", n), local_time_stamp());
+    prefs().set_int(slot_key("Saved", n), 1);
+    prefs().set_int("Sav", 1);
+    if (_SavedTriggers) {
+        SavedTriggers& saved = *_SavedTriggers;
+        std::vector<int>& trig = saved._NumsSaveds[static_cast<std::size_t>(n)].SaveTrig;
+        for (std::size_t j = 0; j < saved.TriggerObjects.size() && j < trig.size(); ++j) {
+            if (!saved.TriggerObjects[j]) {
+                trig[j] = 1;
+            }
+        }
+        saved.SaveNums(n);
+    }
+    if (ButtonsSaved[static_cast<std::size_t>(n)]) {
+        ButtonsSaved[static_cast<std::size_t>(n)]->text =
+            "Saved: " + prefs().get_string(slot_key("TimeSave", n));
+    }
+}
+
+void LoadButt::start() {
+    if (prefs().has("Sav") && TextLoad) {
+        TextLoad->set_active(true);
+    }
+}
+
+// ---- in-game menu ----
+
+void OnMenu::update() {
+    if (!engine::input(world()).back_down() || !MenuCanvas) {
+        return;
+    }
+    engine::GameObject* player = world().find_with_tag("Player");
+    SimpleFirstPerson* controller = player ? player->get_component<SimpleFirstPerson>() : nullptr;
+    if (MenuCanvas->active_self()) {
+        if (controller) {
+            controller->set_enabled(true);
+        }
+        MenuCanvas->set_active(false);
+        return;
+    }
+    if (controller) {
+        controller->set_enabled(false);
+    }
+    if (_Menu) {
+        _Menu->frame_to_origin();
+    }
+    MenuCanvas->set_active(true);
+    if (_Menu) {
+        _Menu->close_pages();
+    }
+}
+
+void Cursors::start() {
+    engine::input(world()).set_cursor_visible(false);
+}
+
+void Cursors::update() {
+    engine::InputSystem& in = engine::input(world());
+    if (!in.back_down() || !_OnMenu || !_OnMenu->MenuCanvas) {
+        return;
+    }
+    in.set_cursor_visible(!_OnMenu->MenuCanvas->active_self());
+}
+
+} // namespace game

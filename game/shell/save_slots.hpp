@@ -1,0 +1,152 @@
+// The save-slot kit: a canvas main menu with a new game, numbered save slots to load, options
+// (volume, quality, resolution sliders) and credits; a loading panel that loads the game scene in
+// the background; and, in the game scene, a back-key menu from which the player saves the
+// position, a time stamp and which trigger objects are used up into a numbered slot.
+//
+// Slots persist as "Saved"+n, "TimeSave"+n, "LoadX/Y/Z"+n and "NmN"+n+j. A slot number that
+// comes from a button is refused (logged) when it is negative or outside the slot lists, so a
+// bad binding can never write keys of a slot no list shows, nor index past a list.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/audio/audio.hpp"
+#include "engine/core/assets.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/gui/canvas.hpp"
+#include "engine/scene/scene_manager.hpp"
+
+namespace game {
+
+// The local date and time as the slot's time stamp ("MM/DD/YYYY HH:MM:SS").
+std::string local_time_stamp();
+// The local hour and minute without leading zeros (9:05 reads "9:5").
+std::string local_clock_text();
+
+// The simple walking controller of the kit's game scene: moves its object by the "Horizontal"
+// and "Vertical" axes; the back-key menu switches it off while the menu is open.
+class SimpleFirstPerson : public engine::Component {
+public:
+    float speed = 5.0f;
+    void update() override;
+};
+
+class LoadScene : public engine::Component {
+public:
+    engine::SceneLoadHandle async;
+    bool isLoading = false;
+    std::string levelName;
+    engine::Ref<engine::Image> lineBar;
+
+    engine::Routine _Start();
+    void update() override;
+};
+
+class Menu : public engine::Component {
+public:
+    engine::Ref<engine::Image> Obvod;
+    engine::Ref<engine::Image> Obvod2;
+    engine::Ref<LoadScene> _LoadScene;
+    engine::ObjectRef MenuParentObject;
+    engine::ObjectRef FoneLoad;
+    engine::ObjectRef LoadParentObject;
+    engine::ObjectRef OptionsParentObject;
+    engine::ObjectRef CreditsParentObject;
+    engine::ObjectRef SaveLoadParentObject;
+    engine::Ref<engine::Slider> SliderSound;
+    engine::Ref<engine::Slider> SliderGraph;
+    engine::Ref<engine::Slider> SliderResolut;
+    engine::Ref<engine::Text> TextTime;
+    engine::Ref<engine::AudioSource> _AudioSource;
+    engine::AssetRef<engine::AudioClip> UnderLineClip;
+    engine::AssetRef<engine::AudioClip> ClickClip;
+    std::vector<engine::Ref<engine::Text>> ButtonsSaved;
+
+    void start() override;
+    void update() override;
+
+    void OnLoadLevel();
+    void OnLoadGame(int num);
+    void OnOptions();
+    void OnCredits();
+    void OnSaveLoad();
+    void ExitSaveLoad();
+    void OnExitCredits();
+    void SaveOptions();
+    void OnExit();
+    void OnObvodka(engine::Text* _text);
+    void OnObvodka2(engine::Text* _text);
+
+    // The menu's click: ClickClip on _AudioSource.
+    void click();
+    // The stored options applied to the listener, the quality level and the resolution.
+    void apply_options();
+    // Shows one page (options, credits or slot list) in place of the main page.
+    void show_page(const engine::ObjectRef& page);
+    // For the back-key menu: the highlight frame home, only the main page shown.
+    void frame_to_origin();
+    void close_pages();
+
+private:
+    void set_panel(const engine::ObjectRef& panel, bool on) const;
+    void start_loading();
+    void frame_to(const engine::Ref<engine::Image>& frame, const engine::Text* text) const;
+};
+
+// One slot's record of used-up trigger objects (1 = used up).
+struct NumsSaveds {
+    std::vector<int> SaveTrig;
+    // Scene data writes {"SaveTrig": [0, 0, ...]}.
+    static NumsSaveds field_from_json(const nlohmann::json& j, engine::FieldContext& ctx);
+};
+
+class SavedTriggers : public engine::Component {
+public:
+    std::vector<engine::ObjectRef> TriggerObjects;
+    std::string TagTrigger;
+    std::vector<NumsSaveds> _NumsSaveds;
+
+    void start() override;
+    void SaveNums(int nm);
+};
+
+class LoadSave : public engine::Component {
+public:
+    engine::ObjectRef Player;                     // the object whose position is saved
+    engine::Ref<engine::Component> _CaptueCamera; // kept for scene data; not used here
+    glm::vec3 ZeroPosition{0.0f};
+    std::vector<engine::Ref<engine::Text>> ButtonsSaved;
+    engine::Ref<SavedTriggers> _SavedTriggers;
+    engine::Ref<Menu> _Menu;
+
+    void start() override;
+    void PlayerSaved(int numSaved);
+};
+
+class LoadButt : public engine::Component {
+public:
+    engine::ObjectRef TextLoad;
+    void start() override;
+};
+
+class OnMenu : public engine::Component {
+public:
+    engine::ObjectRef MenuCanvas;
+    engine::Ref<Menu> _Menu;
+    void update() override;
+};
+
+class Cursors : public engine::Component {
+public:
+    engine::Ref<OnMenu> _OnMenu;
+    void start() override;
+    void update() override;
+};
+
+} // namespace game

@@ -1,0 +1,355 @@
+// The chapters' one-shot story events: the swaps in their order, the timed scares on their
+// schedules, the board and the coffin that open, and the ghost that is shown and then removed.
+#include "engine/anim/animator.hpp"
+#include "game/doors/keys.hpp"
+#include "game/level/one_shot_events.hpp"
+#include "tests/game/level/level_fixture.hpp"
+
+namespace lowlight::testing {
+namespace {
+
+using nlohmann::json;
+
+class OneShots : public LevelScriptTest {
+protected:
+    // The script on "Script" with each named field set to the object of that name.
+    static json script(const std::string& type, const std::vector<std::string>& fields,
+                       json extra = json::object()) {
+        json c = std::move(extra);
+        c["type"] = type;
+        for (const std::string& f : fields) {
+            c[f] = f;
+        }
+        return {{"name", "Script"}, {"components", {c}}};
+    }
+    static json hidden_animator(const std::string& name, const bool active = true) {
+        return {{"name", name},
+                {"active", active},
+                {"components", {{{"type", "Animator"}, {"enabled", false}}}}};
+    }
+    bool animator_on(const std::string& path) const {
+        return object(path).get_component<engine::Animator>()->enabled();
+    }
+    bool logged(const std::string& text) const {
+        for (const auto& line : world_->log().lines()) {
+            if (line.text.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(OneShots, EachSwapSwitchesItsObjectsInItsOrderAndRepeatsOnASecondCall) {
+    for (const game::SwapRow& row : game::swap_rows()) {
+        SCOPED_TRACE(row.name);
+        json objects = json::array();
+        std::vector<std::string> fields;
+        for (const std::string_view f : row.fields) {
+            fields.emplace_back(f);
+        }
+        // Each object starts the other way round from where the swap puts it.
+        for (const game::SwapStep& s : row.steps) {
+            objects.push_back(plain(std::string(s.field), !s.on));
+        }
+        objects.push_back(script(std::string(row.name), fields));
+        play_scene(objects);
+        invoke("Script", std::string(row.handler));
+        std::vector<std::string> expected;
+        for (const game::SwapStep& s : row.steps) {
+            expected.push_back((s.on ? "on " : "off ") + std::string(s.field));
+        }
+        std::vector<std::string> seen;
+        for (const Event& e : events) {
+            seen.push_back(e.what);
+        }
+        EXPECT_EQ(seen, expected) << dump_log();
+
+        // A second call repeats the same switches on objects put back meanwhile.
+        for (const game::SwapStep& s : row.steps) {
+            object(std::string(s.field)).set_active(!s.on);
+        }
+        invoke("Script", std::string(row.handler));
+        for (const game::SwapStep& s : row.steps) {
+            EXPECT_EQ(active(std::string(s.field)), s.on) << s.field;
+        }
+        next_case();
+    }
+}
+
+TEST_F(OneShots, TakingAKeyLeavesTheKeyCounterAsItWas) {
+    for (const std::string type : {"PicapKey", "KeyWinLevel01"}) {
+        SCOPED_TRACE(type);
+        game::KeyDoorOpen::mainCount = 2;
+        const game::SwapRow* row = nullptr;
+        for (const game::SwapRow& r : game::swap_rows()) {
+            if (r.name == type) {
+                row = &r;
+            }
+        }
+        ASSERT_NE(row, nullptr);
+        json objects = json::array();
+        std::vector<std::string> fields;
+        for (const std::string_view f : row->fields) {
+            fields.emplace_back(f);
+            objects.push_back(plain(std::string(f)));
+        }
+        objects.push_back(script(type, fields));
+        play_scene(objects);
+        invoke("Script", "Picap");
+        step();
+        EXPECT_EQ(game::KeyDoorOpen::mainCount, 2);
+        next_case();
+    }
+}
+
+TEST_F(OneShots, TheFusesPlayTheirSoundAroundTheirSwitches) {
+    play_scene(json::array({plain("QestElectric"), with("Speaker", {"AudioSource"}),
+                            script("ElectricLevel1", {"QestElectric"},
+                                   {{"touchSound", "pick"}, {"Sound", "Speaker"}})}));
+    invoke("Script", "Picap");
+    EXPECT_LT(index_of("sound pick"), index_of("off QestElectric")) << dump_events();
+    EXPECT_EQ(object("Speaker").get_component<engine::AudioSource>()->clip()->name, "pick");
+    next_case();
+
+    play_scene(json::array({plain("ActiveE"), plain("ElectricON"), with("Speaker", {"AudioSource"}),
+                            script("ElectricQestL2", {"ActiveE", "ElectricON"},
+                                   {{"touchSound", "pick"}, {"Sound", "Speaker"}})}));
+    invoke("Script", "Picap");
+    EXPECT_LT(index_of("off ElectricON"), index_of("sound pick")) << dump_events();
+    EXPECT_FALSE(active("ActiveE"));
+}
+
+TEST_F(OneShots, AnUnsetReferenceEndsTheHandlerThereAndKeepsTheStepsBefore) {
+    play_scene(json::array(
+        {plain("ActiveE"), plain("ElectricON"),
+         script("ElectricQestL2", {"ActiveE", "ElectricON"}, {{"touchSound", "pick"}})}));
+    invoke("Script", "Picap");
+    EXPECT_FALSE(active("ActiveE"));
+    EXPECT_FALSE(active("ElectricON"));
+    EXPECT_EQ(time_of("sound pick"), -1.0);
+    EXPECT_TRUE(logged("Script/ElectricQestL2.Sound")) << dump_log();
+}
+
+TEST_F(OneShots, TheClockStopsAnsweringTapsAndOpensWithItsSound) {
+    play_scene(
+        json::array({with("Trigger", {"BoxCollider"}), with("Clock", {"Animation", "AudioSource"}),
+                     script("ClockAnim", {},
+                            {{"TriggerClock", "Trigger"},
+                             {"ClockAnimationRoot", "Clock"},
+                             {"ClockOpen", "Open"},
+                             {"openSound", "open"}})}));
+    invoke("Script", "Picap");
+    EXPECT_FALSE(collider_on("Trigger"));
+    EXPECT_TRUE(object("Clock").get_component<engine::Animation>()->is_playing("Open"));
+    EXPECT_LT(index_of("clip Open"), index_of("sound open")) << dump_events();
+}
+
+TEST_F(OneShots, TheTimedScaresKeepTheirSchedules) {
+    play_scene(json::array({plain("Batt", false), script("ClearDataL1", {"Batt"})}));
+    run_to(3.0);
+    EXPECT_TRUE(at("on Batt", 2.0));
+    next_case();
+
+    play_scene(json::array({plain("Kukla1"), plain("Kukla2", false), plain("LampaON"),
+                            plain("LampaOFF", false),
+                            script("KuklaONOFF", {"Kukla1", "Kukla2", "LampaON", "LampaOFF"})}));
+    invoke("Script", "Kukla");
+    run_to(2.0);
+    EXPECT_TRUE(at("off Kukla1", 0.5));
+    EXPECT_EQ(index_of("off Kukla1") + 1, index_of("on Kukla2"));
+    EXPECT_TRUE(after("off LampaON", "off Kukla1", 1.0));
+    EXPECT_EQ(index_of("off LampaON") + 1, index_of("on LampaOFF"));
+    next_case();
+
+    play_scene(json::array(
+        {plain("LampOFF"), plain("LampON", false), plain("DorikaOFF"), plain("LampOFFSaund", false),
+         script("DorikaKrik", {"LampOFF", "LampON", "DorikaOFF", "LampOFFSaund"})}));
+    run_to(3.0);
+    EXPECT_TRUE(at("off DorikaOFF", 2.0));
+    EXPECT_EQ(index_of("off DorikaOFF") + 1, index_of("off LampOFF"));
+    EXPECT_EQ(index_of("off LampOFF") + 1, index_of("on LampON"));
+    EXPECT_TRUE(after("on LampOFFSaund", "on LampON", 0.1));
+}
+
+TEST_F(OneShots, TheChapterSixScreamShowsItsLightAtOnceAndTheRestTogetherLater) {
+    const std::vector<std::string> later = {"TargetM", "CubEx", "SSS", "LevelWin", "Krik"};
+    json objects = json::array({plain("PoinLite", false)});
+    for (const std::string& n : later) {
+        objects.push_back(plain(n, false));
+    }
+    objects.push_back(plain("Scream", false));
+    objects.back()["components"] = script(
+        "DorikaKrik06", {"PoinLite", "TargetM", "CubEx", "SSS", "LevelWin", "Krik"})["components"];
+    play_scene(objects);
+    object("Scream").set_active(true);
+    step();
+    EXPECT_TRUE(active("PoinLite"));
+    run_to(4.0);
+    for (std::size_t i = 0; i < later.size(); ++i) {
+        SCOPED_TRACE(later[i]);
+        EXPECT_TRUE(after("on " + later[i], "on PoinLite", 3.0));
+        EXPECT_EQ(time_of("on " + later[i]), time_of("on TargetM"));
+        if (i + 1 < later.size()) {
+            EXPECT_LT(index_of("on " + later[i]), index_of("on " + later[i + 1]));
+        }
+    }
+}
+
+TEST_F(OneShots, TheBoardGivesItsQuestMessageOnlyAfterTheFirstOpening) {
+    play_scene(
+        json::array({with("Board", {"Animation", "AudioSource"}), with("Pick", {"BoxCollider"}),
+                     plain("QestMenu", false), plain("QestSMS", false), plain("QestOFF"),
+                     script("DoskaLevel8", {"QestMenu", "QestSMS", "QestOFF"},
+                            {{"DoskaRoot", "Board"},
+                             {"DoskaOFFpicap", "Pick"},
+                             {"OpenDoska", "Open"},
+                             {"openSound", "open"},
+                             {"openvolum", 0.5}})}));
+    invoke("Script", "Picap");
+    EXPECT_FALSE(collider_on("Pick"));
+    EXPECT_TRUE(at("sound open", 0.0));
+    EXPECT_LT(index_of("sound open"), index_of("clip Open"));
+    run_to(0.25);
+    EXPECT_TRUE(object("Board").get_component<engine::AudioSource>()->one_shots_playing() > 0);
+    EXPECT_FALSE(active("QestSMS"));
+    run_to(1.0);
+    EXPECT_TRUE(at("off QestOFF", 0.5));
+    EXPECT_TRUE(collider_on("Pick"));
+    EXPECT_TRUE(active("QestSMS"));
+    EXPECT_TRUE(active("QestMenu"));
+    EXPECT_EQ(object("Board").get_component<engine::AudioSource>()->one_shots_playing(), 0);
+
+    // The player closes the message; a second tap opens the board again and nothing more.
+    object("QestSMS").set_active(false);
+    object("QestMenu").set_active(false);
+    events.clear();
+    invoke("Script", "Picap");
+    run_to(2.0);
+    EXPECT_NE(time_of("sound open"), -1.0) << dump_events();
+    EXPECT_NE(time_of("clip Open"), -1.0);
+    EXPECT_FALSE(active("QestSMS"));
+    EXPECT_FALSE(active("QestMenu"));
+    EXPECT_TRUE(collider_on("Pick"));
+}
+
+TEST_F(OneShots, TheCoffinShowsOneCubeAtOnceAndTheOtherWhenItsClipEnds) {
+    play_scene(json::array(
+        {with("Coffin", {"Animation", "AudioSource"}), with("Pick", {"BoxCollider"}),
+         with("Sky", {"AudioSource"}), with("Music", {"AudioSource"}), plain("QuessaCUB", false),
+         plain("CubQuessa", false), plain("DoorOpen"), plain("DoorClose", false),
+         script("GrobOpenL9", {"QuessaCUB", "CubQuessa", "DoorOpen", "DoorClose"},
+                {{"GrobAnimationRoot", "Coffin"},
+                 {"GrobOFFpicap", "Pick"},
+                 {"GrobOpen", "Run"},
+                 {"openSound", "open"},
+                 {"openvolum", 0.5},
+                 {"Grom", "Sky"},
+                 {"GromSaund", "scare"},
+                 {"Level", "Music"},
+                 {"SmaneSaund", "close"}})}));
+    invoke("Script", "Picap");
+    EXPECT_FALSE(active("DoorOpen"));
+    EXPECT_TRUE(active("DoorClose"));
+    EXPECT_TRUE(active("QuessaCUB"));
+    EXPECT_FALSE(collider_on("Pick"));
+    engine::AudioSource& music = *object("Music").get_component<engine::AudioSource>();
+    EXPECT_TRUE(music.is_playing());
+    EXPECT_EQ(music.clip()->name, "close");
+    EXPECT_NE(time_of("sound scare"), -1.0);
+    run_to(2.0);
+    EXPECT_TRUE(at("on CubQuessa", 1.0));
+    EXPECT_FALSE(collider_on("Pick"));
+}
+
+TEST_F(OneShots, TakingTheCodeNumberSwitchesItsRelayOnASecondLater) {
+    play_scene(json::array({plain("Trigger"), with("Number", {"BoxCollider"}),
+                            with("Picture", {"AudioSource"}), plain("Relay", false),
+                            script("QestCodeLS1", {},
+                                   {{"DoorCloseTrigger", "Trigger"},
+                                    {"openCartina", "Picture"},
+                                    {"openSound", "pick"},
+                                    {"TargetM", "Relay"},
+                                    {"PicapNamber", "Number"}})}));
+    invoke("Script", "Picap");
+    EXPECT_FALSE(active("Trigger"));
+    EXPECT_FALSE(collider_on("Number"));
+    run_to(2.0);
+    EXPECT_TRUE(at("on Relay", 1.0));
+}
+
+TEST_F(OneShots, TheCorpsesComeAlive) {
+    play_scene(json::array(
+        {with("Child", {"Animation"}),
+         script("RebenokRUUN", {}, {{"RebonokAnimationRoot", "Child"}, {"RebenokRun", "Run"}})}));
+    EXPECT_TRUE(object("Child").get_component<engine::Animation>()->is_playing("Run"));
+    next_case();
+
+    // With PauseOBJ left at 0 the corpse goes one frame after the start.
+    play_scene(json::array(
+        {hidden_animator("Trup"), with("Voice", {"AudioSource"}),
+         script("AnimatorStart", {"Trup"}, {{"ZvukSource", "Voice"}, {"playSound", "scare"}})}));
+    EXPECT_TRUE(animator_on("Trup"));
+    EXPECT_TRUE(active("Trup"));
+    step();
+    EXPECT_FALSE(active("Trup"));
+    next_case();
+
+    play_scene(json::array(
+        {hidden_animator("Trup"), with("Voice", {"AudioSource"}),
+         script("TrupAnimatorON", {"Trup"}, {{"ZvukSource", "Voice"}, {"playSound", "scare"}})}));
+    // The first groan came with the start, as the scene loaded.
+    EXPECT_TRUE(animator_on("Trup"));
+    EXPECT_GT(object("Voice").get_component<engine::AudioSource>()->one_shots_playing(), 0);
+    run_to(63.0);
+    const std::vector<double> groans = times_of("sound scare");
+    ASSERT_EQ(groans.size(), 3u) << dump_events();
+    for (std::size_t i = 0; i < groans.size(); ++i) {
+        EXPECT_NEAR(groans[i], 20.8 * static_cast<double>(i + 1), (i + 1) * frame);
+    }
+}
+
+TEST_F(OneShots, EachGhostIsShownAndThenRemovedWithItsOwnObject) {
+    for (const game::GhostRow& row : game::ghost_rows()) {
+        SCOPED_TRACE(row.name);
+        json c = {{"type", std::string(row.name)}, {"Nerri", "Nerri"}};
+        json objects = json::array({hidden_animator("Nerri")});
+        if (row.effect) {
+            c["Effect"] = "Effect";
+            objects.push_back(plain("Effect", false));
+        }
+        if (row.plays_sound) {
+            c["NerriSound"] = "scare";
+            c["NerriSaund1"] = "Voice";
+            objects.push_back(with("Voice", {"AudioSource"}));
+        }
+        if (row.switches_saund) {
+            c["Saund"] = "Saund";
+            objects.push_back(plain("Saund", false));
+        }
+        objects.push_back(
+            {{"name", "Ghost"}, {"active", false}, {"components", {c, {{"type", "AudioSource"}}}}});
+        play_scene(objects);
+        object("Ghost").set_active(true);
+        step();
+        EXPECT_TRUE(animator_on("Nerri"));
+        EXPECT_EQ(time_of("sound scare") >= 0.0, row.plays_sound);
+        EXPECT_EQ(active("Saund"), row.switches_saund);
+        const double gone = row.stay + (row.effect ? 1.0 : 0.0);
+        run_to(row.stay - 0.25);
+        EXPECT_NE(find("Nerri"), nullptr);
+        if (row.effect) {
+            run_to(row.stay + 0.25);
+            EXPECT_TRUE(active("Effect"));
+            EXPECT_TRUE(at("on Effect", row.stay));
+        }
+        run_to(gone + 2 * frame);
+        EXPECT_EQ(find("Nerri"), nullptr) << dump_log();
+        EXPECT_EQ(find("Ghost"), nullptr);
+        run_to(gone + 1.0);
+        next_case();
+    }
+}
+
+} // namespace
+} // namespace lowlight::testing
