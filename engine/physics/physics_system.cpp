@@ -520,33 +520,28 @@ void PhysicsSystem::remove_body(Rigidbody& b) {
     erase_slot(rs.bodies, b);
 }
 
+namespace {
+// Pushes a body setting to Bullet only when the component's value differs from the one sent last.
+template <class V, class Set>
+void sync_setting(const V& wanted, V& sent, Set&& set) {
+    if (wanted != sent) {
+        sent = wanted;
+        set(sent);
+    }
+}
+} // namespace
+
 void PhysicsSystem::sync_body(BodyRecord& r) {
     const Rigidbody& b = *r.component;
     const phys::BodyId id = r.id;
-    if (b.isKinematic != r.kinematic) {
-        r.kinematic = b.isKinematic;
-        scene_.set_kinematic(id, r.kinematic);
-    }
-    if (b.mass != r.mass) {
-        r.mass = b.mass;
-        scene_.set_mass(id, r.mass);
-    }
-    if (b.drag != r.drag) {
-        r.drag = b.drag;
-        scene_.set_drag(id, r.drag);
-    }
-    if (b.angularDrag != r.angular_drag) {
-        r.angular_drag = b.angularDrag;
-        scene_.set_angular_drag(id, r.angular_drag);
-    }
-    if (b.useGravity != r.use_gravity) {
-        r.use_gravity = b.useGravity;
-        scene_.set_use_gravity(id, r.use_gravity);
-    }
-    if (b.maxAngularVelocity != r.max_angular_velocity) {
-        r.max_angular_velocity = b.maxAngularVelocity;
-        scene_.set_max_angular_velocity(id, r.max_angular_velocity);
-    }
+    sync_setting(b.isKinematic, r.kinematic, [&](const bool v) { scene_.set_kinematic(id, v); });
+    sync_setting(b.mass, r.mass, [&](const float v) { scene_.set_mass(id, v); });
+    sync_setting(b.drag, r.drag, [&](const float v) { scene_.set_drag(id, v); });
+    sync_setting(b.angularDrag, r.angular_drag,
+                 [&](const float v) { scene_.set_angular_drag(id, v); });
+    sync_setting(b.useGravity, r.use_gravity, [&](const bool v) { scene_.set_use_gravity(id, v); });
+    sync_setting(b.maxAngularVelocity, r.max_angular_velocity,
+                 [&](const float v) { scene_.set_max_angular_velocity(id, v); });
 }
 
 void PhysicsSystem::write_back() {
