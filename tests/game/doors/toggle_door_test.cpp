@@ -145,7 +145,8 @@ protected:
         build({animated("Door", {{{"type", "BoxCollider"}, {"isTrigger", true}}, door}),
                pick("Pick1"), pick("Pick2"),
                object("Portal", {{{"type", "OcclusionPortal"}, {"open", false}}}),
-               object("Trigger1"), object("Trigger2"), object("Spark1"), object("Spark2")});
+               object("Trigger1"), object("Trigger2"), object("Spark1"), object("Spark2"),
+               object("KeyHint")});
         step();
     }
     void fresh() {
@@ -190,9 +191,13 @@ TEST_F(ToggleDoors, TimelineFromTheTapThroughTheClipAndTheAutoClose) {
         EXPECT_EQ(plays("creak"), 1);
         EXPECT_TRUE(last_play().one_shot);
         EXPECT_FLOAT_EQ(last_play().volume, 0.5f);
-        EXPECT_EQ(component<engine::AudioSource>("Door").clip()->name, "creak");
+        const engine::AudioClip* clip = component<engine::AudioSource>("Door").clip();
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->name, "creak");
         EXPECT_TRUE(component<engine::Animation>("Door").is_playing("open"));
-        EXPECT_EQ(engine::animation(world()).plays().back().time_us, last_play().time_us);
+        const auto& clips = engine::animation(world()).plays();
+        ASSERT_FALSE(clips.empty());
+        EXPECT_EQ(clips.back().time_us, last_play().time_us);
         EXPECT_TRUE(picks_are(m, false));
         EXPECT_EQ(portal_open(), m.portal);
         EXPECT_TRUE(door().dclosed);
@@ -310,6 +315,7 @@ struct CreatureCase {
     int closes;
     bool closed_at_end;
     double until = 4.0; // seconds from the start when the counts are read
+    int unlocks = 0;    // unlocking sounds of the key door's key stage
 };
 
 class CreatureDoors : public ToggleDoors {
@@ -420,6 +426,14 @@ TEST_F(CreatureDoors, EnteringAndLeavingTheTriggerVolume) {
          1,
          1,
          true},
+        {"the first tap on a door a creature opened still runs the key stage",
+         "DoorMonstrKey",
+         {{0.0, A::monster_in}, {1.5, A::tap}},
+         2,
+         0,
+         false,
+         4.0,
+         1},
         {"a door without creature handling ignores them",
          "DoorOpenOclusion",
          {{0.0, A::monster_in}, {2.0, A::monster_out}},
@@ -430,9 +444,12 @@ TEST_F(CreatureDoors, EnteringAndLeavingTheTriggerVolume) {
     for (const CreatureCase& c : cases) {
         SCOPED_TRACE(c.what);
         fresh();
+        // The key door keeps its key stage pending, with its unlocking sound set.
         const bool key_door = std::string(c.member) == "DoorMonstrKey";
-        creature_scene(member(c.member),
-                       key_door ? nlohmann::json{{"keyclosed", true}} : nlohmann::json::object());
+        creature_scene(member(c.member), key_door ? nlohmann::json{{"keyclosed", true},
+                                                                   {"OpenDSound", "unlock"},
+                                                                   {"KeyFind", "KeyHint"}}
+                                                  : nlohmann::json::object());
         const double t0 = now();
         for (const auto& [at, a] : c.acts) {
             run_to(t0 + at);
@@ -440,7 +457,7 @@ TEST_F(CreatureDoors, EnteringAndLeavingTheTriggerVolume) {
         }
         run_to(t0 + c.until);
         EXPECT_EQ(plays("creak"), c.opens);
-        EXPECT_EQ(plays("unlock"), 0);
+        EXPECT_EQ(plays("unlock"), c.unlocks);
         EXPECT_EQ(plays("bang"), c.closes);
         EXPECT_EQ(door().dclosed, c.closed_at_end);
     }
