@@ -164,27 +164,56 @@ TEST_F(Volumes, TargetMWithoutATargetLogsTheField) {
 
 // ---------------------------------------------------------------- tag triggers
 
+// The tag triggers as the designers list them, written apart from the code's own table so that
+// a wrong row there shows here.
+struct TagMember {
+    const char* name;
+    const char* tag;
+    bool sets;    // has objectsToSet
+    bool deletes; // has objectsToDelete
+    bool active;  // has the flag active
+};
+const TagMember k_tag_members[] = {
+    {"TriggerPlayer", "Player", true, true, true},
+    {"TriggerMonstr", "Monstr", true, true, true},
+    {"TriggerKey", "Key", true, true, true},
+    {"TriggerFomka", "Lom", true, false, true},
+    {"setActiveOnTriggerEnterI", "Player", true, false, true},
+    {"destroyOnTriggerEnter", "Player", false, true, false},
+};
+
+TEST_F(Volumes, EveryTagTriggerHasTheFieldsItsKindNeeds) {
+    for (const TagMember& m : k_tag_members) {
+        const engine::ClassInfo* info = world().registry().find(m.name);
+        ASSERT_NE(info, nullptr) << m.name;
+        EXPECT_EQ(info->find_field("objectsToSet") != nullptr, m.sets) << m.name;
+        EXPECT_EQ(info->find_field("objectsToDelete") != nullptr, m.deletes) << m.name;
+        EXPECT_EQ(info->find_field("active") != nullptr, m.active) << m.name;
+        EXPECT_NE(info->find_field("selfDestroy"), nullptr) << m.name;
+    }
+}
+
 TEST_F(Volumes, EveryTagTriggerReactsToItsTagOnly) {
     const std::string tags[] = {"Player", "Monstr", "Key", "Lom"};
-    for (const game::TagTriggerRow& row : game::k_tag_trigger_rows) {
+    for (const TagMember& m : k_tag_members) {
         for (const std::string& tag : tags) {
             TearDown();
             SetUp();
-            json member = {{"type", std::string(row.name)}};
-            if (row.objects_to_set) {
+            json member = {{"type", m.name}};
+            if (m.sets) {
                 member["objectsToSet"] = {"Shown"};
             }
-            if (row.objects_to_delete) {
+            if (m.deletes) {
                 member["objectsToDelete"] = {"Gone"};
             }
             build({volume("Volume", member), hidden("Shown"), object("Gone"),
                    walker("Visitor", tag)});
             step();
             walk_in("Visitor");
-            const bool match = tag == row.tag;
-            const std::string what = std::string(row.name) + " with " + tag;
-            EXPECT_EQ(shown("Shown"), match && row.objects_to_set) << what;
-            EXPECT_EQ(exists("Gone"), !(match && row.objects_to_delete)) << what;
+            const bool match = tag == m.tag;
+            const std::string what = std::string(m.name) + " with " + tag;
+            EXPECT_EQ(shown("Shown"), match && m.sets) << what;
+            EXPECT_EQ(exists("Gone"), !(match && m.deletes)) << what;
             EXPECT_EQ(exists("Volume"), !match) << what;
         }
     }
@@ -221,28 +250,45 @@ TEST_F(Volumes, AnObjectAnotherTriggerRemovedIsSkippedAndTheRestStillHappens) {
 
 // ---------------------------------------------------------------- one-shot and toggling
 
+// The one-shot swap triggers as the designers list them, apart from the code's own table.
+struct SwapMember {
+    const char* name;
+    const char* tag;
+    bool onl1;      // also shows onl1
+    bool destroyed; // its object is destroyed; otherwise made inactive
+};
+const SwapMember k_swap_members[] = {
+    {"TT", "Player", false, false},
+    {"MonstrDead", "Monstr", false, true},
+    {"Trigger2OnOff", "Player", true, true},
+};
+
 TEST_F(Volumes, SwapTriggersFireOnceForTheirTagAndThenGoTheirWay) {
-    for (const game::SwapTriggerRow& row : game::k_swap_trigger_rows) {
+    for (const SwapMember& m : k_swap_members) {
         TearDown();
         SetUp();
-        json member = {{"type", std::string(row.name)}, {"onl", "On"}, {"offl", "Off"}};
-        if (row.has_onl1) {
+        const engine::ClassInfo* info = world().registry().find(m.name);
+        ASSERT_NE(info, nullptr) << m.name;
+        EXPECT_EQ(info->find_field("onl1") != nullptr, m.onl1) << m.name;
+        json member = {{"type", m.name}, {"onl", "On"}, {"offl", "Off"}};
+        if (m.onl1) {
             member["onl1"] = "On1";
         }
-        const std::string other = row.tag == "Player" ? "Monstr" : "Player";
+        const std::string tag = m.tag;
+        const std::string other = tag == "Player" ? "Monstr" : "Player";
         build({volume("Volume", member), hidden("On"), hidden("On1"), object("Off"),
-               walker("Wrong", other), walker("Right", std::string(row.tag))});
+               walker("Wrong", other), walker("Right", tag)});
         step();
-        const std::string name(row.name);
+        const std::string name(m.name);
         walk_in("Wrong");
         EXPECT_FALSE(shown("On")) << name;
         EXPECT_TRUE(shown("Off")) << name;
         walk_in("Right");
         EXPECT_TRUE(shown("On")) << name;
-        EXPECT_EQ(shown("On1"), row.has_onl1) << name;
+        EXPECT_EQ(shown("On1"), m.onl1) << name;
         EXPECT_FALSE(shown("Off")) << name;
-        EXPECT_EQ(exists("Volume"), !row.destroys_itself) << name;
-        if (!row.destroys_itself) {
+        EXPECT_EQ(exists("Volume"), !m.destroyed) << name;
+        if (!m.destroyed) {
             EXPECT_FALSE(find("Volume").active_self()) << name;
         }
     }
@@ -336,7 +382,19 @@ TEST_F(Volumes, TheEffectTriggerBlursThePlayerCameraWhileThePlayerIsInside) {
 
 TEST_F(Volumes, EachRelayPassesTheContactsOfItsTagWithTheCollider) {
     const std::string tags[] = {"Player", "Monstr", "CameraT", "CameraTOFF", "Untagged"};
-    for (const game::Utility::RelayRow& row : game::Utility::k_relay_rows) {
+    // The relays and their filters as the designers list them; "" lets every collider through.
+    struct Relay {
+        std::string name;
+        std::string tag;
+    };
+    const Relay relays[] = {
+        {"Utility.Trigger", ""},
+        {"Utility.PlayerTrigger", "Player"},
+        {"Utility.MMonstrTrigger", "Monstr"},
+        {"Utility.PlayerCameraT", "CameraT"},
+        {"Utility.PlayerCameraTOFF", "CameraTOFF"},
+    };
+    for (const Relay& row : relays) {
         TearDown();
         SetUp();
         const auto entry = [](const std::string& handler) {
@@ -345,7 +403,7 @@ TEST_F(Volumes, EachRelayPassesTheContactsOfItsTagWithTheCollider) {
                                  {"handler", handler},
                                  {"passArg", true}}});
         };
-        json scene = {volume("Volume", {{"type", std::string(row.name)},
+        json scene = {volume("Volume", {{"type", row.name},
                                         {"onEnter", entry("Took")},
                                         {"onStay", entry("Stayed")},
                                         {"onExit", entry("Left")}}),
@@ -578,6 +636,55 @@ TEST_F(Volumes, OnlyThePlayerUsesATeleporter) {
     EXPECT_EQ(find("Monster").transform().position(), glm::vec3(0, 0, 0));
     EXPECT_TRUE(exists("Gate"));
     EXPECT_TRUE(exists("Exit"));
+}
+
+TEST_F(Volumes, UnsetSoundsNeitherStopTheBlowNorTheTeleport) {
+    // A zone without a source of its own, a zone whose sound list has an empty entry, and a
+    // teleporter pair without a sound: each still does its work, and nothing is reported.
+    const auto quiet = [&] { return !world().log().contains("", engine::LogLevel::warning); };
+    build({volume("Silent", {{"type", "Trigger_Damage"},
+                             {"VaryDamage", false},
+                             {"DamageHigh", 2.0},
+                             {"m_DamageSounds", {"bang"}}}),
+           walker("Victim", "Untagged", {{{"type", "Hurt"}}})});
+    step();
+    walk_in("Victim");
+    EXPECT_THAT(component<Hurt>("Victim").amounts, ElementsAre(2.0f));
+    EXPECT_EQ(plays("bang"), 0);
+    EXPECT_TRUE(quiet());
+
+    TearDown();
+    SetUp();
+    build({{{"name", "Gapped"},
+            {"components",
+             {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 2, 2}}},
+              {{"type", "AudioSource"}, {"playOnAwake", false}},
+              {{"type", "Trigger_Damage"},
+               {"VaryDamage", false},
+               {"DamageHigh", 2.0},
+               {"m_DamageSounds", {nullptr}}}}}},
+           walker("Victim", "Untagged", {{{"type", "Hurt"}}})});
+    step();
+    walk_in("Victim");
+    step(2);
+    EXPECT_THAT(component<Hurt>("Victim").amounts, ElementsAre(2.0f, 2.0f, 2.0f));
+    EXPECT_THAT(engine::audio(world()).plays(), IsEmpty());
+    EXPECT_TRUE(quiet());
+
+    TearDown();
+    SetUp();
+    build({volume("Gate", {{"type", "Teleport"}, {"target", {{"component", "Exit/Teleport"}}}}),
+           {{"name", "Exit"},
+            {"position", {20, 0, 0}},
+            {"components", {{{"type", "Teleport"}, {"target", {{"component", "Gate/Teleport"}}}}}}},
+           walker("Player", "Player")});
+    step();
+    walk_in("Player");
+    EXPECT_EQ(find("Player").transform().position(), glm::vec3(20, 0, 0));
+    EXPECT_FALSE(exists("Gate"));
+    EXPECT_FALSE(exists("Exit"));
+    EXPECT_THAT(engine::audio(world()).plays(), IsEmpty());
+    EXPECT_TRUE(quiet());
 }
 
 // ---------------------------------------------------------------- EventTrig
