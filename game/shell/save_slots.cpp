@@ -27,6 +27,12 @@ std::string slot_key(const char* prefix, const int n) {
     return prefix + std::to_string(n);
 }
 
+// "NmN" + slot + index, both in decimal without a separator: stored files use this form. With
+// the index kept to one digit the key's last digit is the index and the rest the slot, so no two
+// slot and index pairs share a key; an index of 10 or more would (slot 1 index 12 and slot 11
+// index 2 are both "NmN112").
+constexpr std::size_t k_trigger_indexes = 10;
+
 std::string trigger_key(const int slot, const std::size_t index) {
     return "NmN" + std::to_string(slot) + std::to_string(index);
 }
@@ -297,11 +303,32 @@ NumsSaveds NumsSaveds::field_from_json(const nlohmann::json& j, engine::FieldCon
     }
 }
 
+bool SavedTriggers::index_kept(const std::size_t j) {
+    if (j < k_trigger_indexes) {
+        return true;
+    }
+    if (!refusal_reported_) {
+        refusal_reported_ = true;
+        std::size_t count = TriggerObjects.size();
+        for (const NumsSaveds& record : _NumsSaveds) {
+            count = std::max(count, record.SaveTrig.size());
+        }
+        const std::string refused =
+            count - 1 == k_trigger_indexes
+                ? fmt::format("trigger index {} is", k_trigger_indexes)
+                : fmt::format("trigger indexes {} to {} are", k_trigger_indexes, count - 1);
+        log().errorf("SavedTriggers on '{}': {} not kept in the slots: a slot's \"NmN\" keys hold "
+                     "the indexes 0 to {} only",
+                     game_object().name(), refused, k_trigger_indexes - 1);
+    }
+    return false;
+}
+
 void SavedTriggers::start() {
     for (std::size_t i = 0; i < _NumsSaveds.size(); ++i) {
         std::vector<int>& trig = _NumsSaveds[i].SaveTrig;
         for (std::size_t j = 0; j < trig.size(); ++j) {
-            trig[j] = prefs().get_int(trigger_key(static_cast<int>(i), j));
+            trig[j] = index_kept(j) ? prefs().get_int(trigger_key(static_cast<int>(i), j)) : 0;
         }
     }
     const int slot = prefs().get_int("NmSav");
@@ -325,7 +352,9 @@ void SavedTriggers::SaveNums(const int nm) {
     }
     const std::vector<int>& trig = _NumsSaveds[static_cast<std::size_t>(nm)].SaveTrig;
     for (std::size_t j = 0; j < trig.size(); ++j) {
-        prefs().set_int(trigger_key(nm, j), trig[j]);
+        if (index_kept(j)) {
+            prefs().set_int(trigger_key(nm, j), trig[j]);
+        }
     }
 }
 
@@ -343,10 +372,14 @@ void LoadSave::start() {
 
 void LoadSave::PlayerSaved(const int numSaved) {
     const int n = numSaved;
-    // The slot must be one that both the labels and the trigger records can hold.
-    if (!slot_in_range(*this, n, ButtonsSaved.size(), "ButtonsSaved") ||
-        (_SavedTriggers &&
-         !slot_in_range(*this, n, _SavedTriggers->_NumsSaveds.size(), "_NumsSaveds"))) {
+    // The trigger records are part of what a slot holds, so a slot they cannot hold is refused;
+    // the labels only show the slots, and a slot beyond them is saved without one.
+    if (n < 0) {
+        log().errorf("LoadSave on '{}': slot {} is not a slot number", game_object().name(), n);
+        return;
+    }
+    if (_SavedTriggers &&
+        !slot_in_range(*this, n, _SavedTriggers->_NumsSaveds.size(), "_NumsSaveds")) {
         return;
     }
     if (_Menu) {
@@ -369,9 +402,9 @@ void LoadSave::PlayerSaved(const int numSaved) {
         }
         saved.SaveNums(n);
     }
-    if (ButtonsSaved[static_cast<std::size_t>(n)]) {
-        ButtonsSaved[static_cast<std::size_t>(n)]->text =
-            "Saved: " + prefs().get_string(slot_key("TimeSave", n));
+    const auto label = static_cast<std::size_t>(n);
+    if (label < ButtonsSaved.size() && ButtonsSaved[label]) {
+        ButtonsSaved[label]->text = "Saved: " + prefs().get_string(slot_key("TimeSave", n));
     }
 }
 

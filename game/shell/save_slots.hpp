@@ -4,8 +4,11 @@
 // position, a time stamp and which trigger objects are used up into a numbered slot.
 //
 // Slots persist as "Saved"+n, "TimeSave"+n, "LoadX/Y/Z"+n and "NmN"+n+j. A slot number that
-// comes from a button is refused (logged) when it is negative or outside the slot lists, so a
-// bad binding can never write keys of a slot no list shows, nor index past a list.
+// comes from a button is refused (logged) when it is negative or outside the slot records of the
+// used-up triggers, so a bad binding can never index past a list; a slot beyond the in-game labels
+// is saved and only its label is skipped. The trigger index j is the last digit of its key, so
+// only trigger objects 0 to 9 are kept in the slots: the others are refused with one logged line,
+// since a longer index would read as another slot's key.
 #pragma once
 
 #include <string>
@@ -114,6 +117,11 @@ public:
 
     void start() override;
     void SaveNums(int nm);
+
+private:
+    // Whether index j can have a key of its own; the first refusal logs the refused indexes.
+    bool index_kept(std::size_t j);
+    bool refusal_reported_ = false;
 };
 
 class LoadSave : public engine::Component {

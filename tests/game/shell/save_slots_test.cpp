@@ -94,11 +94,13 @@ TEST_F(SaveSlotsTest, FreshInstallShowsNoSavesAndRefusesToLoadSlots) {
     EXPECT_TRUE(loads.empty());
 }
 
-// Five trigger objects, a player and a save kit; slot records for three slots.
+// Trigger objects (five unless said), a player and a save kit; slot records (three unless said)
+// and three slot labels.
 class SlotGame : public SaveSlotsTest {
 protected:
-    void build(const std::vector<int>& used_up) {
-        for (int j = 0; j < 5; ++j) {
+    void build(const std::vector<int>& used_up, const int trigger_count = 5,
+               const int slot_count = 3) {
+        for (int j = 0; j < trigger_count; ++j) {
             triggers.push_back(&make("Trigger" + std::to_string(j)));
         }
         holder = &panel("Player", false);
@@ -106,7 +108,9 @@ protected:
         for (engine::GameObject* t : triggers) {
             saved->TriggerObjects.push_back(t->ref());
         }
-        saved->_NumsSaveds.assign(3, game::NumsSaveds{std::vector<int>(5, 0)});
+        saved->_NumsSaveds.assign(
+            static_cast<std::size_t>(slot_count),
+            game::NumsSaveds{std::vector<int>(static_cast<std::size_t>(trigger_count), 0)});
         save = &add<game::LoadSave>(*holder, "LoadSave");
         save->Player = holder->ref();
         save->ZeroPosition = {1.0f, 2.0f, 3.0f};
@@ -158,6 +162,61 @@ TEST_F(SlotGame, SlotNumbersOutsideTheListsAreRefused) {
         EXPECT_FALSE(prefs().has("Saved" + std::to_string(slot))) << slot;
     }
     EXPECT_FALSE(prefs().has("Sav"));
+}
+
+TEST_F(SlotGame, ASlotBeyondTheLabelsIsSavedWithoutALabel) {
+    build({1}, 5, 5);
+    save->PlayerSaved(4);
+    EXPECT_EQ(prefs().get_int("Saved4"), 1);
+    EXPECT_TRUE(prefs().has("Sav"));
+    EXPECT_FALSE(prefs().get_string("TimeSave4").empty());
+    EXPECT_EQ(prefs().get_int("NmN41"), 1);
+    EXPECT_EQ(prefs().get_int("NmN40"), 0);
+    for (const engine::Text* l : labels) {
+        EXPECT_EQ(l->text, "");
+    }
+    EXPECT_EQ(log().count(engine::LogLevel::error), 0u);
+}
+
+int lines_with(const engine::Log& log, const std::string& text) {
+    int n = 0;
+    for (const auto& line : log.lines()) {
+        n += line.text.find(text) != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_F(SlotGame, TriggerIndexesFromTenAreRefusedSoNoSlotWritesAnothersKey) {
+    // Thirteen trigger objects, twelve slots: slot 1's trigger 12 and slot 11's trigger 2 would
+    // share the key "NmN112".
+    build({}, 13, 12);
+    save->PlayerSaved(11);
+    EXPECT_EQ(prefs().get_int("NmN112"), 0);
+    world().destroy(*triggers[12]);
+    world().destroy(*triggers[9]);
+    step();
+    save->PlayerSaved(1);
+    EXPECT_EQ(prefs().get_int("NmN112"), 0) << "slot 11's trigger 2 is still unused";
+    EXPECT_EQ(prefs().get_int("NmN19"), 1);
+    for (int j = 0; j < 9; ++j) {
+        EXPECT_EQ(prefs().get_int("NmN1" + std::to_string(j)), 0) << j;
+    }
+    EXPECT_EQ(prefs().get_int("Saved1"), 1);
+    EXPECT_EQ(lines_with(log(), "trigger indexes 10 to 12 are not kept"), 1);
+    EXPECT_TRUE(log().contains("SavedTriggers on 'Player'", engine::LogLevel::error));
+}
+
+TEST_F(SlotGame, LoadingASlotNeverReadsATriggerIndexFromTen) {
+    // Slot 11 has its trigger 2 used up; slot 1 is loaded.
+    prefs().set_int("Load", 1);
+    prefs().set_int("NmSav", 1);
+    prefs().set_int("NmN112", 1);
+    prefs().set_int("NmN13", 1);
+    build({}, 13, 12);
+    for (int j = 0; j < 13; ++j) {
+        EXPECT_EQ(saved->TriggerObjects[static_cast<std::size_t>(j)].alive(), j != 3) << j;
+    }
+    EXPECT_EQ(lines_with(log(), "trigger indexes 10 to 12 are not kept"), 1);
 }
 
 TEST_F(SlotGame, LoadingASlotPlacesThePlayerAndRemovesUsedUpTriggers) {
