@@ -7,8 +7,13 @@
 namespace game {
 
 void SaveData::start() {
-    if (CineCamera* camcorder = world().find_object_of_type<CineCamera>()) {
-        camcorder->Save();
+    // The active camcorder: the first enabled one on an active object. A switched-off spare
+    // (even on the same object) is not the one the player has been filming with.
+    for (CineCamera* camcorder : world().find_objects_of_type<CineCamera>()) {
+        if (camcorder->enabled()) {
+            camcorder->Save();
+            break;
+        }
     }
     world().destroy(game_object());
 }

@@ -10,7 +10,8 @@ namespace game {
 
 class SaveData : public engine::Component {
 public:
-    // Saves through the first camcorder found by type, if any, and destroys its own object.
+    // Saves through the first enabled camcorder on an active object, if any, and destroys its own
+    // object.
     void start() override;
 };
 

@@ -28,8 +28,10 @@ protected:
 TEST_F(SavePoint, SwitchedOnItSavesTheCamcorderOnceFlushesAndRemovesItsObject) {
     play_scene(json::array({camcorder(), save_point(false)}));
     auto* camcorder = object("Camcorder").get_component<game::CineCamera>();
+    ASSERT_NE(camcorder, nullptr);
     camcorder->AddBattery(game::Battery{});
     camcorder->AddBattery(game::Battery{});
+    ASSERT_EQ(camcorder->batteryHolder.size(), 2u);
     camcorder->batteryHolder.front().Energy = 150.0f;
     int writes = 0;
     prefs().set_observer(
@@ -74,6 +76,44 @@ TEST_F(SavePoint, AnInactiveCamcorderIsNotTheOneSaved) {
     object("SavePoint").set_active(true);
     step();
     EXPECT_FLOAT_EQ(prefs().get_float("Time"), 7.0f);
+}
+
+TEST_F(SavePoint, ASwitchedOffCamcorderIsPassedOverForTheActiveOne) {
+    const auto camcorder_component = [](const double time, const bool enabled) {
+        return json{{"type", "CineCamera"}, {"time", time}, {"enabled", enabled}};
+    };
+    struct Case {
+        const char* what;
+        json objects;
+        bool saves;
+        float time;
+    };
+    const Case cases[] = {
+        {"a switched-off one first, on its own object",
+         json::array({{{"name", "Spare"}, {"components", {camcorder_component(3.0, false)}}},
+                      {{"name", "Camcorder"}, {"components", {camcorder_component(7.0, true)}}}}),
+         true, 7.0f},
+        {"two on one object, the first switched off",
+         json::array(
+             {{{"name", "Camcorder"},
+               {"components", {camcorder_component(3.0, false), camcorder_component(7.0, true)}}}}),
+         true, 7.0f},
+        {"only a switched-off one",
+         json::array({{{"name", "Spare"}, {"components", {camcorder_component(3.0, false)}}}}),
+         false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        next_case();
+        json objects = c.objects;
+        objects.push_back(save_point(false));
+        play_scene(objects);
+        object("SavePoint").set_active(true);
+        step();
+        EXPECT_EQ(find("SavePoint"), nullptr);
+        EXPECT_EQ(prefs().has("Time"), c.saves);
+        EXPECT_FLOAT_EQ(prefs().get_float("Time"), c.time);
+    }
 }
 
 } // namespace
