@@ -340,6 +340,7 @@ TEST_F(Endings, TheTapeNoiseExitPlaysItsSoundTurnsTheTapeFilterOnFadesAndLoads) 
              {"Sound", {{"component", "End/AudioSource"}}},
              {"PlayerCamera", "View"}}}}}}));
     const auto* filter = object("View").get_component<kits::VHSTapeFilter>();
+    ASSERT_NE(filter, nullptr);
     const double started = now();
     run(6.0 - 1.0 / 32);
     EXPECT_TRUE(engine::audio(world()).plays().empty());
@@ -350,7 +351,10 @@ TEST_F(Endings, TheTapeNoiseExitPlaysItsSoundTurnsTheTapeFilterOnFadesAndLoads) 
     EXPECT_EQ(tape.clip, "tape");
     EXPECT_TRUE(tape.one_shot);
     EXPECT_FLOAT_EQ(tape.volume, 1.0f);
-    EXPECT_EQ(object("End").get_component<engine::AudioSource>()->clip()->name, "tape");
+    const engine::AudioSource* source = object("End").get_component<engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source->clip(), nullptr);
+    EXPECT_EQ(source->clip()->name, "tape");
     EXPECT_TRUE(filter->enabled());
     run(4.5);
     EXPECT_NEAR(time_of("fadeSpeed 0.5") - started, 8.0, 1.0 / 64);

@@ -13,19 +13,57 @@
 namespace lowlight::testing {
 namespace {
 
-using game::Entry;
-using game::FirstStep;
-using game::LevelEndRow;
-using game::Roots;
-using game::SaveOrder;
 using nlohmann::json;
+
+// Every chapter exit as the designers list it, written here apart from the code's own table so
+// that a wrong row there shows as a failing case.
+struct Exit {
+    const char* name;
+    bool picap;          // started by Picap; otherwise when its object is switched on
+    bool tags;           // finds its roots by tag; otherwise takes them from its fields
+    float fade;          // fade speed
+    const char* save;    // the save point's field, nullptr when it saves nothing
+    bool save_first;     // the save point is switched on before the fade is written
+    bool tv_off;         // TVCub off first
+    bool finale;         // the cut-scene first; the sequence is the routine endlevel
+    float wait;          // seconds between the fade and the destroy
+    const char* scene;   // nullptr: the scene named in Win
+    const char* routine; // the sequence's public name, "" when it is the start itself
+};
+
+// clang-format off
+const Exit k_exits[] = {
+    //                  Picap  tags   fade  save        first  TV     finale wait  scene          routine
+    {"WinLevel01",      false, true,  0.5f, "Batt",     false, false, false, 2.0f, "Load4",       "Dead"},
+    {"WinLevel02",      false, true,  0.5f, "Batt",     false, false, false, 2.0f, "Load5",       "Dead"},
+    {"WinLevelR2_5",    false, true,  0.5f, nullptr,    false, false, false, 3.0f, "LoadLevel6",  "Dead"},
+    {"WinLostLevelEND", false, true,  0.1f, "Batt",     false, false, false, 9.0f, nullptr,       "Dead"},
+    {"LevelWin00",      false, true,  0.5f, nullptr,    false, false, false, 3.0f, "Load3",       "Dead"},
+    {"LevelWin03",      false, true,  0.5f, "Batt",     false, false, false, 2.0f, nullptr,       "Dead"},
+    {"LevelWin06",      false, true,  0.4f, nullptr,    false, false, false, 3.0f, "Load9",       "Dead"},
+    {"ENDL3",           false, false, 0.6f, "SaveBatt", true,  false, false, 2.0f, "LoadLevel4",  "Win"},
+    {"ENDLevel4",       false, false, 0.6f, "SaveBatt", true,  false, false, 2.0f, "LoadLevel5",  "Win"},
+    {"ENDLevel6Z",      false, false, 0.6f, "SaveBatt", true,  false, false, 1.0f, "LoadLevel7",  "Win"},
+    {"LWIIURII",        false, false, 0.3f, "SaveBatt", true,  false, false, 1.0f, "LoadLevel3",  "Win"},
+    {"LevelWin2",       false, false, 0.3f, nullptr,    false, false, false, 3.0f, "LoadLevel5",  ""},
+    {"LevelWin1",       true,  false, 0.3f, nullptr,    false, false, false, 3.0f, "LoadLevel9",  "Picap"},
+    {"LevelWin1II",     true,  false, 0.3f, "SaveBatt", true,  false, false, 3.0f, "LoadLevel2",  "Picap"},
+    {"LevelWinL3",      true,  false, 0.3f, nullptr,    false, false, false, 3.0f, "LoadLevel6",  "Picap"},
+    {"LevelWinL4",      true,  false, 0.3f, nullptr,    false, false, false, 3.0f, "LoadLevel7",  "Picap"},
+    {"LevelWinLL7",     true,  false, 0.3f, "SaveBatt", true,  false, false, 3.0f, "LoadLevel8",  "Picap"},
+    {"LevelWinS-1",     true,  false, 0.3f, nullptr,    false, false, false, 3.0f, "DayDown",     "Picap"},
+    {"LevelWinStart",   true,  false, 0.3f, nullptr,    false, false, false, 3.0f, "LoadLevel2",  "Picap"},
+    {"TVWin",           true,  false, 0.3f, nullptr,    false, true,  false, 3.0f, "Sinema",      "Picap"},
+    {"LevelWin9L",      true,  false, 0.3f, "SaveBatt", true,  false, true,  5.0f, "LoadLevel10", "endlevel"},
+};
+// clang-format on
 
 class LevelEnds : public SequenceTest {
 protected:
     // The player rig's roots, a save point, the television and the exit for one row. Field
     // exits also get a decoy pair carrying the tags, which they must leave alone.
-    static json exit_scene(const LevelEndRow& row) {
-        const bool tags = row.roots == Roots::tags;
+    static json exit_scene(const Exit& row) {
+        const bool tags = row.tags;
         json objects = {
             {{"name", "PlayerRoot"},
              {"tag", tags ? "Player" : "Untagged"},
@@ -53,27 +91,26 @@ protected:
         if (row.scene == nullptr) {
             exit["Win"] = "Next";
         }
-        if (row.first_step == FirstStep::tv_off) {
+        if (row.tv_off) {
             exit["TVCub"] = "TV";
         }
-        objects.push_back(
-            {{"name", "Exit"}, {"active", row.entry == Entry::picap}, {"components", {exit}}});
+        objects.push_back({{"name", "Exit"}, {"active", row.picap}, {"components", {exit}}});
         return objects;
     }
 
     // Starts the sequence as scene data would: switching the exit on, or invoking it.
-    void enter(const LevelEndRow& row) {
-        if (row.entry == Entry::start) {
+    void enter(const Exit& row) {
+        if (!row.picap) {
             object("Exit").set_active(true);
             step();
         } else {
-            invoke("Exit", row.first_step == FirstStep::finale ? "endlevel" : "Picap");
+            invoke("Exit", row.finale ? "endlevel" : "Picap");
         }
     }
 };
 
 TEST_F(LevelEnds, EveryExitFadesSavesWaitsDestroysItsRootsAndLoadsItsSceneOnce) {
-    for (const LevelEndRow& row : game::k_level_end_rows) {
+    for (const Exit& row : k_exits) {
         SCOPED_TRACE(row.name);
         next_case();
         play_scene(exit_scene(row));
@@ -83,7 +120,7 @@ TEST_F(LevelEnds, EveryExitFadesSavesWaitsDestroysItsRootsAndLoadsItsSceneOnce) 
         world().keep(*player);
         world().keep(*hud);
         std::vector<engine::ObjectRef> decoys;
-        if (row.roots == Roots::fields) {
+        if (!row.tags) {
             decoys = {object("TaggedPlayer").ref(), object("TaggedHud").ref()};
             world().keep(object("TaggedPlayer"));
             world().keep(object("TaggedHud"));
@@ -93,22 +130,22 @@ TEST_F(LevelEnds, EveryExitFadesSavesWaitsDestroysItsRootsAndLoadsItsSceneOnce) 
 
         enter(row);
         EXPECT_EQ(fade_dir(), 1);
-        EXPECT_FLOAT_EQ(fade_speed(), row.fade_speed);
+        EXPECT_FLOAT_EQ(fade_speed(), row.fade);
         const int fade_at = index_of("fadeDir 1");
         ASSERT_GE(fade_at, 0);
-        if (row.save_order == SaveOrder::none) {
+        if (row.save == nullptr) {
             EXPECT_EQ(save_point, nullptr);
         } else {
             const int saved_at = index_of("on SavePoint");
             ASSERT_GE(saved_at, 0);
-            EXPECT_EQ(saved_at < fade_at, row.save_order == SaveOrder::before);
+            EXPECT_EQ(saved_at < fade_at, row.save_first);
         }
-        if (row.first_step == FirstStep::tv_off) {
+        if (row.tv_off) {
             EXPECT_LT(index_of("off TV"), fade_at);
         } else {
             EXPECT_TRUE(object("TV").active_self());
         }
-        if (row.roots == Roots::tags) {
+        if (row.tags) {
             // Tagged after the exit started, while the roots lost their tags: not its roots.
             player->set_tag("Untagged");
             hud->set_tag("Untagged");
@@ -120,7 +157,7 @@ TEST_F(LevelEnds, EveryExitFadesSavesWaitsDestroysItsRootsAndLoadsItsSceneOnce) 
             }
         }
         const int frames_to_wait = static_cast<int>(row.wait * 64.0f);
-        if (row.entry == Entry::picap) {
+        if (row.picap) {
             step(16);
             enter(row); // a second use of the exit starts a second run
             step(frames_to_wait - 1 - 16);
@@ -158,19 +195,25 @@ TEST_F(LevelEnds, EveryExitFadesSavesWaitsDestroysItsRootsAndLoadsItsSceneOnce) 
     }
 }
 
-TEST_F(LevelEnds, RegisteredUnderEveryNameOfTheTable) {
+TEST_F(LevelEnds, EveryExitHasItsFieldsAndHandlersByTheirSceneNames) {
     const engine::Registry& registry = world().registry();
-    for (const LevelEndRow& row : game::k_level_end_rows) {
+    for (const Exit& row : k_exits) {
         const engine::ClassInfo* info = registry.find(row.name);
         ASSERT_NE(info, nullptr) << row.name;
-        const char* hud = row.roots == Roots::tags ? "Hudo" : "PlayerHudo";
-        EXPECT_NE(info->find_field(hud), nullptr) << row.name;
-        EXPECT_EQ(info->find_field("Win") != nullptr, row.scene == nullptr) << row.name;
-        if (row.entry == Entry::picap) {
-            EXPECT_NE(info->find_handler("Picap"), nullptr) << row.name;
+        EXPECT_NE(info->find_field("Player"), nullptr) << row.name;
+        EXPECT_NE(info->find_field(row.tags ? "Hudo" : "PlayerHudo"), nullptr) << row.name;
+        EXPECT_EQ(info->find_field(row.tags ? "PlayerHudo" : "Hudo"), nullptr) << row.name;
+        for (const char* save : {"Batt", "SaveBatt"}) {
+            const bool has = row.save != nullptr && std::string(row.save) == save;
+            EXPECT_EQ(info->find_field(save) != nullptr, has) << row.name << " " << save;
         }
+        EXPECT_EQ(info->find_field("Win") != nullptr, row.scene == nullptr) << row.name;
+        EXPECT_EQ(info->find_field("TVCub") != nullptr, row.tv_off) << row.name;
+        if (row.routine[0] != '\0') {
+            EXPECT_NE(info->find_handler(row.routine), nullptr) << row.name << " " << row.routine;
+        }
+        EXPECT_EQ(info->find_handler("Picap") != nullptr, row.picap) << row.name;
     }
-    EXPECT_NE(registry.find("LevelWinS-1"), nullptr);
 }
 
 // ---- faulty scene data ----

@@ -163,6 +163,7 @@ TEST_F(Shell, TwoQuickFirstStartTapsEnterStOnce) {
     run(0.5);
     tap("LanguagePanel/PORLEN");
     run(3.0);
+    ASSERT_FALSE(switches.empty());
     EXPECT_EQ(switches.front(), "st");
     EXPECT_EQ(std::count(switches.begin(), switches.end(), "st"), 1);
 }
