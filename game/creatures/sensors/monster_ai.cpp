@@ -41,6 +41,27 @@ glm::vec3 MonsterAI::position() const {
     return transform().position();
 }
 
+float MonsterAI::reach_to(const glm::vec3 point) const {
+    const glm::vec3 feet = position();
+    const float up = std::clamp(point.y - feet.y, 0.0f, the_agent().height());
+    return glm::length(point - (feet + glm::vec3(0.0f, up, 0.0f)));
+}
+
+void MonsterAI::halt_within(const float stop) {
+    if (the_agent().stopping_distance() > stop) {
+        the_agent().set_stopping_distance(stop);
+    }
+}
+
+void MonsterAI::close_in() {
+    engine::NavMeshAgent& a = the_agent();
+    // Cheap tests first: while it walks, the halt has not come.
+    if (a.stopping_distance() > 0.0f && !a.is_stopped() && a.velocity() == glm::vec3(0.0f) &&
+        a.remaining_distance() <= a.stopping_distance()) {
+        a.set_stopping_distance(0.0f);
+    }
+}
+
 // ---------------------------------------------------------------- enable and disable
 
 void MonsterAI::on_enable() {
@@ -49,7 +70,11 @@ void MonsterAI::on_enable() {
         throw engine::EngineError("AI.MonsterAI needs a NavMeshAgent on its object");
     }
     agent->set_enabled(true);
-    initialSpeed = agent->speed();
+    // Taken once: switched off mid-attack, the agent still runs at the pursuit speed.
+    if (!speed_taken_) {
+        initialSpeed = agent->speed();
+        speed_taken_ = true;
+    }
 
     if (allow_pending_) {
         // Switching the object off drops a delayed call: ask again for what was left of it.
@@ -202,14 +227,16 @@ void MonsterAI::Variate(const Sway& sway) {
 
 engine::Routine MonsterAI::MoveToPoint(const glm::vec3 point, const float stop, Sway sway,
                                        Arrival arrival, const float limit) {
+    halt_within(stop);
     the_agent().resume();
     the_agent().set_destination(point);
     const engine::NavMeshPath path = navigation(world()).calculate_path(position(), point);
     if (path.status() == engine::NavMeshPathStatus::complete) {
         const float end = time().time() + limit;
-        while (glm::length(position() - point) > stop &&
+        while (reach_to(point) > stop &&
                the_agent().path_status() == engine::NavMeshPathStatus::complete &&
                (limit <= 0.0f || time().time() < end)) {
+            close_in();
             Variate(sway);
             co_await engine::next_frame();
         }
@@ -221,21 +248,26 @@ engine::Routine MonsterAI::MoveToPoint(const glm::vec3 point, const float stop, 
 
 engine::Routine MonsterAI::MoveToTarget(const ProviderRef target, const float stop, Sway sway,
                                         Arrival arrival) {
+    // A target destroyed before or during the move leaves nothing to hunt: back to the patrol.
     if (!target) {
+        StartPatrool();
         co_return;
     }
+    halt_within(stop);
     the_agent().resume();
     the_agent().set_destination(target->transform().position());
     if (the_agent().path_status() != engine::NavMeshPathStatus::complete) {
         co_return;
     }
-    while (target && the_agent().has_path() &&
-           glm::length(position() - target->transform().position()) > stop) {
+    while (target && the_agent().has_path() && reach_to(target->transform().position()) > stop) {
         the_agent().set_destination(target->transform().position());
+        close_in();
         Variate(sway);
         co_await engine::next_frame();
     }
-    if (target && arrival) {
+    if (!target) {
+        StartPatrool();
+    } else if (arrival) {
         arrival();
     }
 }
@@ -316,7 +348,7 @@ engine::Routine MonsterAI::DoApplyDamage(const ProviderRef target) {
     the_agent().stop();
     onHit.invoke(world());
     co_await engine::wait(damageDelay);
-    if (!target || glm::length(position() - target->transform().position()) > attackDistance) {
+    if (!target || reach_to(target->transform().position()) > attackDistance) {
         the_agent().resume();
         AfterBlow(target);
         co_return;
@@ -419,7 +451,9 @@ bool MonsterAI::panicking(const bool at_threshold) const {
 // ---------------------------------------------------------------- events
 
 void MonsterAI::OnBecomeVisible(Sensors::SensorDataProvider* provider) {
+    // Every move arrives within the reach of a blow: the agent may not halt short of it.
     the_agent().set_stopping_distance(visibleStoppingDistance);
+    halt_within(attackDistance);
     if (panicking(true)) {
         if (!runningAway) {
             StartAction(RunAway());
@@ -434,6 +468,7 @@ void MonsterAI::OnBecomeInvisible(Sensors::SensorDataProvider* provider) {
         return;
     }
     the_agent().set_stopping_distance(invisibleStoppingDistance);
+    halt_within(attackDistance);
     StartAction(OnInvisible(ProviderRef(provider)));
 }
 

@@ -95,6 +95,15 @@ private:
 
     engine::NavMeshAgent& the_agent() const;
     glm::vec3 position() const;
+    // From the monster's body, an upright segment from its feet up its agent's height: what
+    // stands beside it counts by its distance across the floor, whatever height its pivot is at.
+    float reach_to(glm::vec3 point) const;
+    // A move ends within `stop`: the agent may not halt farther away than that.
+    void halt_within(float stop);
+    // The mesh stops short of walls by the agent's radius: an agent halted at its stopping
+    // distance from the mesh point nearest a target by a wall can still be out of reach. Such
+    // an agent walks on to that point.
+    void close_in();
     bool panicking(bool at_threshold) const;
     Sway patrol_sway();
     Sway attack_sway();
@@ -130,6 +139,7 @@ private:
     std::uint64_t action_serial_ = 0;
     float allow_at_ = 0.0f; // when the requested AllowToAttack is due
     bool allow_pending_ = false;
+    bool speed_taken_ = false;
 };
 
 } // namespace AI

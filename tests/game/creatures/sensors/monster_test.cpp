@@ -3,6 +3,7 @@
 // panic, death and switching it off.
 #include <gmock/gmock.h>
 
+#include "engine/scene/scene_set.hpp"
 #include "tests/game/creatures/sensors/sensor_fixture.hpp"
 
 namespace lowlight::testing {
@@ -25,7 +26,6 @@ protected:
         agent = body->get_component<engine::NavMeshAgent>();
         eyes = &volume<VisualSensor>(position + glm::vec3(0, 1.5f, 0), 8.0f, body);
         ai = &body->add_component<MonsterAI>();
-        ai->visibleStoppingDistance = 0.5f;
         ai->onHit.add_listener([this](const engine::Value&) { hits.push_back(now()); });
         return *ai;
     }
@@ -38,6 +38,37 @@ protected:
     }
     kits::FPDamageHandler& handler_of(engine::GameObject& p) {
         return *p.get_component<kits::FPDamageHandler>();
+    }
+    // The player as the shipped rig places it: its object a metre above the floor it stands on.
+    // The rig gets the providers the monster perceives where it does not carry them yet.
+    engine::GameObject& rig_player(const glm::vec3 feet) {
+        const std::string data = LOWLIGHT_SOURCE_DATA;
+        engine::AssetsRead assets = engine::read_assets(data);
+        EXPECT_TRUE(assets.errors.empty());
+        world().assets() = std::move(assets.table);
+        const engine::Template* rig = world().assets().find<engine::Template>("PlayerRig");
+        EXPECT_NE(rig, nullptr);
+        engine::SceneLoader loader(world(), engine::read_scene_set(data).set.layers);
+        EXPECT_NE(loader.instantiate(*rig, engine::Placement{feet, std::nullopt, nullptr}),
+                  nullptr);
+        world().run_pending_starts();
+        engine::GameObject& p = *world().find_with_tag("Player");
+        if (!p.get_component<VisualSensorDataProvider>()) {
+            p.add_component<VisualSensorDataProvider>().visibilityPoints = {{0, 0.7f, 0}};
+        }
+        if (!p.get_component<TouchSensorDataProvider>()) {
+            p.add_component<TouchSensorDataProvider>();
+        }
+        if (!p.get_component<DamageSensorDataProvider>()) {
+            p.add_component<DamageSensorDataProvider>();
+        }
+        return p;
+    }
+    // A floor the player's capsule stands on, its top at height 0.
+    void solid_floor() {
+        engine::GameObject& f = make("Ground");
+        f.transform().set_position({15, -0.5f, 5});
+        f.add_component<engine::BoxCollider>().size = {30, 1, 10};
     }
     // A provider the monster can be told about directly.
     SensorDataProvider* provider_of(engine::GameObject& p) {
@@ -77,6 +108,53 @@ TEST_F(Monster, OrderedWaypointsGoCircularOrBackAndForth) {
             EXPECT_EQ(legs, c.legs);
         }
     }
+}
+
+TEST_F(Monster, WithItsDefaultsItStrikesThePlayerOfTheShippedRig) {
+    solid_floor();
+    monster({3, 0, 5});
+    wake();
+    // Heard after the monster's own listener: the stopping distance it has just set.
+    std::vector<float> stopping_when_seen;
+    eyes->onBecomeVisible.add_listener(
+        [&](const engine::Value&) { stopping_when_seen.push_back(agent->stopping_distance()); });
+    engine::GameObject& p = rig_player({9, 0, 5});
+    auto& handler = handler_of(p);
+    ASSERT_TRUE(step_until([&] { return handler.last_damage().source.is_set(); }, 10.0));
+    EXPECT_GT(p.transform().position().y, 0.85f) << "the rig's object stands above the floor";
+    EXPECT_EQ(handler.last_damage().source.get(), body);
+    EXPECT_EQ(hits.size(), 1u);
+    EXPECT_LE(flat_distance(body->transform().position(), p.transform().position()),
+              ai->attackDistance);
+    ASSERT_FALSE(stopping_when_seen.empty());
+    EXPECT_FLOAT_EQ(stopping_when_seen.front(), ai->attackDistance)
+        << "the visible stopping distance of 2.5 m is held to the 1 m reach";
+}
+
+TEST_F(Monster, OnAMeshBuiltFromBoxesItStrikesAPlayerWithTheirBackToAWall) {
+    // Floor and wall are solid boxes on a layer that blocks the eyes; the mesh is built from
+    // them, so it keeps the agent's radius away from the wall, farther than the player stands.
+    constexpr int k_walls = 9;
+    world().destroy(*world().find("Floor")); // instead of the authored floor
+    engine::GameObject& room = make("Room");
+    room.add_component<engine::NavMeshSurface>().set_build_from_geometry(true);
+    for (const auto& [name, centre, size] :
+         {std::tuple{"Ground", glm::vec3(15, -0.5f, 10), glm::vec3(30, 1, 20)},
+          std::tuple{"Wall", glm::vec3(15, 1.5f, 15.25f), glm::vec3(30, 3, 0.5f)}}) {
+        engine::GameObject& box = make(name, &room);
+        box.set_layer(k_walls);
+        box.transform().set_position(centre);
+        box.add_component<engine::BoxCollider>().size = size;
+        box.add_component<engine::NavMeshBox>().size = size;
+    }
+    monster({15, 0, 8});
+    eyes->visibilityBlockers = engine::LayerMask{1u << k_walls};
+    wake();
+    engine::GameObject& p = rig_player({15, 0, 14.65f}); // its capsule touches the wall
+    auto& handler = handler_of(p);
+    ASSERT_TRUE(step_until([&] { return handler.last_damage().source.is_set(); }, 5.0));
+    EXPECT_LE(flat_distance(body->transform().position(), p.transform().position()),
+              ai->attackDistance);
 }
 
 TEST_F(Monster, ABlowReachesThePlayersDamageHandlerAndTheMonsterRetreats) {
@@ -168,6 +246,103 @@ TEST_F(Monster, LosingSightFollowsTheLivePositionThenWalksThereAndSearches) {
     EXPECT_FALSE(ai->runningAway);
 }
 
+TEST_F(Monster, ItsSpeedStaysItsOwnHoweverOftenItIsSwitchedOffMidAttack) {
+    waypoint("P0", {2, 0, 2});
+    monster({5, 0, 5});
+    wake();
+    engine::GameObject& p = player({25, 0, 5});
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ai->OnBecomeVisible(provider_of(p));
+        step();
+        EXPECT_FLOAT_EQ(agent->speed(), 3.5f + 2.0f) << "the pursuit speed";
+        body->set_active(false);
+        body->set_active(true);
+        step();
+        EXPECT_FLOAT_EQ(ai->initialSpeed, 3.5f);
+        EXPECT_FLOAT_EQ(agent->speed(), 3.5f) << "patrolling again at the agent's own speed";
+    }
+}
+
+TEST_F(Monster, ATargetDestroyedMidAttackSendsItBackToItsWaypoints) {
+    struct Case {
+        const char* name;
+        bool retreats;
+        bool after_a_blow; // destroyed while it waits to strike again, or while it runs at it
+    };
+    for (const Case c : {Case{"RunningAtIt", true, false}, Case{"BetweenBlows", false, true}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        waypoint("P0", {2, 0, 2});
+        waypoint("P1", {28, 0, 8});
+        monster({5, 0, 5}).retreatAfterHit = c.retreats;
+        wake();
+        engine::GameObject& p = player(c.after_a_blow ? glm::vec3(8, 0, 5) : glm::vec3(25, 0, 5));
+        ai->OnBecomeVisible(provider_of(p));
+        if (c.after_a_blow) {
+            ASSERT_TRUE(step_until([&] { return !hits.empty(); }, 5.0));
+            run(0.5);
+        } else {
+            run(1.0);
+            ASSERT_EQ(agent->destination(), p.transform().position());
+        }
+        world().destroy(p);
+        // A patrol leg begins after a pause of 1 to 5 s.
+        EXPECT_TRUE(step_until(
+            [&] {
+                const glm::vec3 d = agent->destination();
+                return d == glm::vec3(2, 0, 2) || d == glm::vec3(28, 0, 8);
+            },
+            8.0));
+        EXPECT_FLOAT_EQ(agent->speed(), 3.5f);
+        TearDown();
+    }
+}
+
+TEST_F(Monster, ATouchRetreatsOrAttacksOrIsIgnoredWhileFleeing) {
+    enum class Reaction { Nothing, Retreat, Attack };
+    struct Case {
+        const char* name;
+        bool running_away;
+        bool retreat_after_hit;
+        Reaction reaction;
+    };
+    for (const Case c : {Case{"FleeingAndRetreating", true, true, Reaction::Nothing},
+                         Case{"Retreating", false, true, Reaction::Retreat},
+                         Case{"NotRetreating", false, false, Reaction::Attack},
+                         Case{"FleeingButNotRetreating", true, false, Reaction::Attack}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        waypoint("P0", {2, 0, 2});
+        waypoint("P1", {28, 0, 8});
+        monster({5, 0, 5}).retreatAfterHit = c.retreat_after_hit;
+        wake();
+        engine::GameObject& p = player({20, 0, 9});
+        ai->runningAway = c.running_away;
+        const glm::vec3 before = agent->destination();
+        ai->OnTouch(p.get_component<TouchSensorDataProvider>());
+        step();
+        switch (c.reaction) {
+        case Reaction::Nothing:
+            EXPECT_TRUE(ai->runningAway);
+            EXPECT_FLOAT_EQ(agent->speed(), 3.5f) << "still on its patrol";
+            EXPECT_EQ(agent->destination(), before);
+            break;
+        case Reaction::Retreat:
+            EXPECT_TRUE(ai->runningAway);
+            EXPECT_FLOAT_EQ(agent->speed(), 5.5f);
+            EXPECT_NE(agent->destination(), p.transform().position());
+            break;
+        case Reaction::Attack:
+            EXPECT_EQ(ai->runningAway, c.running_away);
+            EXPECT_FLOAT_EQ(agent->speed(), 5.5f);
+            EXPECT_EQ(agent->destination(), p.transform().position());
+            break;
+        }
+        TearDown();
+    }
+}
+
 TEST_F(Monster, HearingSendsItToTheSoundUnlessItIsFleeing) {
     monster({5, 0, 5});
     wake();
@@ -199,7 +374,8 @@ TEST_F(Monster, PanicStartsAtThePanicHealthWhenSeenButBelowItWhenHit) {
     step(4);
     EXPECT_EQ(agent->destination(), glm::vec3(28, 0, 5)) << "to the farthest waypoint";
     ASSERT_TRUE(step_until([&] { return !ai->runningAway; }, 20.0));
-    EXPECT_LE(flat_distance(body->transform().position(), {28, 0, 5}), 1.0f);
+    // Arrived within the reach, give or take the frame it has walked since.
+    EXPECT_LE(flat_distance(body->transform().position(), {28, 0, 5}), 1.1f);
 }
 
 TEST_F(Monster, DeathAndSwitchingOffLeaveTheSensorsAlone) {
