@@ -88,11 +88,15 @@ void AudioSensor::on_trigger_exit(engine::Collider& other) {
 engine::Routine AudioSensor::hear() {
     while (true) {
         drop_gone(dataProviders);
-        // A provider that leaves during the pass is still asked this once.
+        // A copy, for providers that come in meanwhile; one that has left the volume (or gone)
+        // before its turn is passed over without a frame.
         const auto pass = dataProviders;
         for (const engine::Ref<AudioSensorDataProvider>& held : pass) {
-            if (AudioSensorDataProvider* provider = held.get();
-                provider && provider->GetVolume(transform().position()) >= threshold) {
+            AudioSensorDataProvider* provider = held.get();
+            if (!provider || !listed(dataProviders, provider)) {
+                continue;
+            }
+            if (provider->GetVolume(transform().position()) >= threshold) {
                 onDetected.invoke(world(), arg_of(provider));
             }
             co_await engine::next_frame();

@@ -145,6 +145,45 @@ TEST_F(Senses, HearingAsksOneProviderAFrameAndRestsBetweenPasses) {
     EXPECT_EQ(ears.dataProviders.size(), 1u) << "destroyed providers are dropped";
 }
 
+TEST_F(Senses, AProviderThatLeavesTheVolumeDuringAPassIsDroppedAtOnce) {
+    auto& ears = volume<AudioSensor>({0, 1, 0}, 5.0f);
+    Recorder heard(ears.onDetected);
+    // Loud providers on colliders away from the volume: only the calls below move them in and out.
+    const auto loud = [&](const char* name, const float x) -> FixedLoudness& {
+        engine::GameObject& o = make(name);
+        o.transform().set_position({x, 1, 50});
+        o.add_component<engine::CharacterController>();
+        auto& provider = o.add_component<FixedLoudness>();
+        provider.volume = 10.0f;
+        return provider;
+    };
+    FixedLoudness& first = loud("First", 0);
+    FixedLoudness& second = loud("Second", 5);
+    FixedLoudness& third = loud("Third", 10);
+    const auto collider = [](FixedLoudness& p) -> engine::Collider& {
+        return *p.game_object().get_component<engine::CharacterController>();
+    };
+    ears.on_trigger_enter(collider(first));
+    ears.on_trigger_enter(collider(second));
+    ears.on_trigger_enter(collider(third));
+    // The second leaves once the first has been heard, before its own turn in the pass.
+    bool left = false;
+    ears.onDetected.add_listener([&](const engine::Value& v) {
+        if (!left && engine::value_as_component(v).get() == &first) {
+            left = true;
+            ears.on_trigger_exit(collider(second));
+        }
+    });
+    run(1.0);
+    EXPECT_THAT(heard.providers, ::testing::Not(::testing::Contains(&second)));
+    EXPECT_THAT(heard.providers, ::testing::Contains(&third)) << "the rest of the pass goes on";
+    EXPECT_EQ(ears.dataProviders.size(), 2u);
+
+    ears.on_trigger_enter(collider(second));
+    run(1.0);
+    EXPECT_THAT(heard.providers, ::testing::Contains(&second)) << "back in the volume, heard again";
+}
+
 TEST_F(Senses, APlayerStandingStillMakesNoSound) {
     engine::GameObject& p = player({0, 0, 0});
     auto& controller = p.add_component<kits::FPController>();
