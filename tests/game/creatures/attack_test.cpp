@@ -105,6 +105,61 @@ TEST_F(Attack, ABlowReachesAsFarAsTheAttackDistanceAndNoFarther) {
     }
 }
 
+TEST_F(Attack, ABlowsThreeEventsComeInOrderAroundTheDamage) {
+    floor({{-10, -10, 10, 10}});
+    spawn({0, 0, 0});
+    struct Moment {
+        const char* event;
+        double time;
+        std::size_t blows_dealt;
+    };
+    std::vector<Moment> moments;
+    const auto record = [&](engine::EventList& list, const char* event) {
+        list.add_listener([&, event](const engine::Value&) {
+            moments.push_back({event, now(), receiver->amounts.size()});
+        });
+    };
+    record(attack->onBeforeAttack, "before");
+    record(attack->onAttack, "attack");
+    record(attack->onAfterAttack, "after");
+    see(player({1, 0, 0}));
+    ASSERT_TRUE(step_until([&] { return moments.size() >= 3; }, 4.0));
+    ASSERT_EQ(moments.size(), 3u);
+    EXPECT_STREQ(moments[0].event, "before");
+    EXPECT_STREQ(moments[1].event, "attack");
+    EXPECT_STREQ(moments[2].event, "after");
+    // The damage goes out with the second, after its listeners: dealt by the third.
+    EXPECT_EQ(moments[0].blows_dealt, 0u);
+    EXPECT_EQ(moments[1].blows_dealt, 0u);
+    EXPECT_EQ(moments[2].blows_dealt, 1u);
+    ASSERT_EQ(receiver->times.size(), 1u);
+    EXPECT_EQ(receiver->times.front(), moments[1].time);
+    // 0.5 s standing, 0.5 s turning, then the blow; 0.5 s after it.
+    EXPECT_NEAR(moments[1].time - moments[0].time, 1.0, 2 * frame_step);
+    EXPECT_NEAR(moments[2].time - moments[1].time, 0.5, frame_step);
+}
+
+TEST_F(Attack, ABlowNobodyAnswersIsReportedAndTheAttackGoesOn) {
+    floor({{-10, -10, 10, 10}});
+    spawn({0, 0, 0});
+    engine::GameObject& dummy = make("Dummy");
+    dummy.transform().set_position({1, 0, 0});
+    CreatureTarget& target = dummy.add_component<CreatureTarget>();
+    int blows = 0;
+    attack->onAttack.add_listener([&](const engine::Value&) { ++blows; });
+    see(target);
+    run(4.0);
+    ASSERT_GE(blows, 2) << "it strikes again";
+    std::size_t reported = 0;
+    for (const engine::LogLine& line : log().lines()) {
+        if (line.level == engine::LogLevel::error &&
+            line.text.find("message 'Damage' to Dummy has no receiver") != std::string::npos) {
+            ++reported;
+        }
+    }
+    EXPECT_EQ(reported, static_cast<std::size_t>(blows)) << "one error for each blow";
+}
+
 TEST_F(Attack, TheSameSeedDealsTheSameBlows) {
     std::vector<float> first;
     for (int run_index = 0; run_index < 2; ++run_index) {

@@ -77,7 +77,10 @@ TEST_F(LinkMovers, TheCurveRisesOverTheMiddleOfTheLinkAndNeedsBothEnds) {
     for (const Case& c : {
              Case{"LevelMiddle", {0, 0, 0}, {10, 0, 0}, 0.5f, {5, 2.5f, 0}},
              Case{"LevelStart", {0, 0, 0}, {10, 0, 0}, 0.0f, {0, 0, 0}},
-             Case{"LevelQuarter", {0, 0, 0}, {0, 0, 8}, 0.25f, {0, 1.25f, 2}},
+             // Flat at its keys, the hump is no tent: low near the ends, full near the top
+             // (a straight line through the keys would give 0.5 and 2).
+             Case{"LevelNearTheStart", {0, 0, 0}, {0, 0, 8}, 0.1f, {0, 0.26f, 0.8f}},
+             Case{"LevelNearTheTop", {0, 0, 0}, {0, 0, 8}, 0.4f, {0, 2.24f, 3.2f}},
              // Slanted: the hump stands across the link in its vertical plane.
              Case{"Climb", {0, 0, 0}, {4, 4, 0}, 0.5f, {2 - 1.767767f, 2 + 1.767767f, 0}},
              // Straight up or no length: no direction across, so no hump and no NaN.

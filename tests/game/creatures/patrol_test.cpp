@@ -120,14 +120,34 @@ TEST_F(Patrol, NextPointTable) {
 }
 
 TEST_F(Patrol, ForwardFiresOnStartOncePerChosenPointAndASinglePointIsVisitedAgain) {
+    // Over three points: one onStart in each frame a point is chosen, and in no other.
+    spawn(Mode::Forward, {a, b, c});
+    std::vector<double> chosen;
+    glm::vec3 last = agent->destination();
+    for (int i = 0; i < static_cast<int>(30.0 / frame_step); ++i) {
+        step();
+        if (agent->destination() != last) {
+            last = agent->destination();
+            chosen.push_back(now());
+        }
+    }
+    ASSERT_GE(chosen.size(), 4u);
+    EXPECT_EQ(starts, chosen);
+
+    // A single point is chosen again after every pause of 0.5 s: one onStart each time.
+    SetUp();
     spawn(Mode::Forward, {a});
     patrol->stoppingChance = 1.0f;
     patrol->minStoppingTime = 0.5f;
     patrol->maxStoppingTime = 0.5f;
     run(10.0);
-    // Walking there takes under 4 s; each later visit is a pause of 0.5 s and two frames.
-    EXPECT_GE(starts.size(), 8u);
     EXPECT_LT(flat_distance(body->transform().position(), a->transform().position()), 0.25f);
+    // Walking there takes under 4 s; each later visit is the pause and a frame or two.
+    ASSERT_GE(starts.size(), 8u);
+    for (std::size_t i = 2; i < starts.size(); ++i) {
+        EXPECT_GE(starts[i] - starts[i - 1], 0.5) << i;
+        EXPECT_LE(starts[i] - starts[i - 1], 0.5 + 3 * frame_step) << i;
+    }
 }
 
 TEST_F(Patrol, PausesLastBetweenTheSmallerAndTheLargerStoppingTime) {
