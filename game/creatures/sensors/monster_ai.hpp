@@ -7,6 +7,15 @@
 // runs beside the current action, and a new action ends it too. The delayed AllowToAttack is
 // not an action: changing actions never leaves the monster unable to attack.
 //
+// Every move arrives, and every blow lands, within attackDistance, measured from the monster's
+// body (its feet up to its agent's height) rather than its feet, so a player whose object stands
+// a metre above the floor is within reach beside it. To make that arrival possible, the agent
+// never halts farther away: the stopping distances the sight events set (visible 2.5 m by
+// default) are held to attackDistance, and an agent halted short of the reach (the mesh keeps
+// its radius away from walls, so a player standing against one is farther than the mesh goes)
+// walks on to the end of its path. initialSpeed is taken at the first enabling only, and a target
+// destroyed during an attack sends the monster back to its patrol.
+//
 // Scene data: {"type": "AI.MonsterAI", "damage": 10, "movementType": "PingPong",
 //   "localWaypoints": ["Points/A", "Points/B"], "visibleStoppingDistance": 2.5, ...}
 // with a NavMeshAgent on the same object, optionally a Decorations.Destructable and a
