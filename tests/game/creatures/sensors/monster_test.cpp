@@ -36,6 +36,13 @@ protected:
     Waypoint& waypoint(const std::string& name, const glm::vec3 position) {
         return point(name, position).add_component<Waypoint>();
     }
+    // A monster switched on between the waypoints (2, 0, 2) and (28, 0, 8).
+    void patrolling_monster(const bool retreats_after_a_hit) {
+        waypoint("P0", {2, 0, 2});
+        waypoint("P1", {28, 0, 8});
+        monster({5, 0, 5}).retreatAfterHit = retreats_after_a_hit;
+        wake();
+    }
     kits::FPDamageHandler& handler_of(engine::GameObject& p) {
         return *p.get_component<kits::FPDamageHandler>();
     }
@@ -273,10 +280,7 @@ TEST_F(Monster, ATargetDestroyedMidAttackSendsItBackToItsWaypoints) {
     for (const Case c : {Case{"RunningAtIt", true, false}, Case{"BetweenBlows", false, true}}) {
         SCOPED_TRACE(c.name);
         SetUp();
-        waypoint("P0", {2, 0, 2});
-        waypoint("P1", {28, 0, 8});
-        monster({5, 0, 5}).retreatAfterHit = c.retreats;
-        wake();
+        patrolling_monster(c.retreats);
         engine::GameObject& p = player(c.after_a_blow ? glm::vec3(8, 0, 5) : glm::vec3(25, 0, 5));
         ai->OnBecomeVisible(provider_of(p));
         if (c.after_a_blow) {
@@ -313,10 +317,7 @@ TEST_F(Monster, ATouchRetreatsOrAttacksOrIsIgnoredWhileFleeing) {
                          Case{"FleeingButNotRetreating", true, false, Reaction::Attack}}) {
         SCOPED_TRACE(c.name);
         SetUp();
-        waypoint("P0", {2, 0, 2});
-        waypoint("P1", {28, 0, 8});
-        monster({5, 0, 5}).retreatAfterHit = c.retreat_after_hit;
-        wake();
+        patrolling_monster(c.retreat_after_hit);
         engine::GameObject& p = player({20, 0, 9});
         ai->runningAway = c.running_away;
         const glm::vec3 before = agent->destination();
