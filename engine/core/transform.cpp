@@ -33,10 +33,12 @@ glm::vec3 Transform::lossy_scale() const {
 
 void Transform::set_position(const glm::vec3& p) {
     local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
+    changed();
 }
 
 void Transform::set_rotation(const glm::quat& r) {
     local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r);
+    changed();
 }
 
 glm::vec3 Transform::local_euler_angles() const {
@@ -44,6 +46,7 @@ glm::vec3 Transform::local_euler_angles() const {
 }
 void Transform::set_local_euler_angles(const glm::vec3& degrees) {
     local_rotation_ = quat_from_euler_degrees(degrees);
+    changed();
 }
 glm::vec3 Transform::euler_angles() const {
     return euler_degrees_from_quat(rotation());
@@ -68,6 +71,7 @@ glm::vec3 Transform::inverse_transform_point(const glm::vec3& world) const {
 
 void Transform::rotate(const glm::vec3& degrees) {
     local_rotation_ = glm::normalize(local_rotation_ * quat_from_euler_degrees(degrees));
+    changed();
 }
 
 void Transform::look_at(const glm::vec3& target, const glm::vec3& up) {
@@ -103,6 +107,7 @@ void Transform::set_parent(Transform* parent, const bool keep_world) {
             glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                       ps.z != 0 ? scale.z / ps.z : scale.z);
     }
+    changed();
     owner_.world().parent_changed(owner_, old_parent, was_active);
 }
 
@@ -113,6 +118,17 @@ bool Transform::is_child_of(const Transform& ancestor) const {
         }
     }
     return false;
+}
+
+void Transform::watch() {
+    watch_generation_ = owner_.world().transform_watch().generation;
+}
+
+void Transform::count_watched_move() {
+    TransformWatch& w = owner_.world().transform_watch();
+    if (watch_generation_ == w.generation) {
+        ++w.moves;
+    }
 }
 
 Transform& Transform::root() {

@@ -1,8 +1,14 @@
 // Position, rotation and scale of an object, local to its parent, and the object hierarchy.
 // World values are derived by walking up the parents; nothing is cached, so a write is always
 // seen at once. Y is up, +Z forward, +X right.
+//
+// A system that mirrors some transforms (physics, for its static colliders) marks them watched
+// instead of re-reading them every step: every write to a watched transform (pose, scale,
+// parent) bumps the world's TransformWatch count, so an unchanged count means none of them
+// moved. Starting a new watch generation unmarks every transform at once.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -11,6 +17,12 @@
 namespace engine {
 
 class GameObject;
+
+// The world's record of writes to watched transforms.
+struct TransformWatch {
+    std::uint32_t generation = 1; // transforms marked with an older one are not watched
+    std::uint64_t moves = 0;      // writes to watched transforms so far
+};
 
 class Transform {
 public:
@@ -23,9 +35,18 @@ public:
     const glm::vec3& local_position() const { return local_position_; }
     const glm::quat& local_rotation() const { return local_rotation_; }
     const glm::vec3& local_scale() const { return local_scale_; }
-    void set_local_position(const glm::vec3& p) { local_position_ = p; }
-    void set_local_rotation(const glm::quat& r) { local_rotation_ = glm::normalize(r); }
-    void set_local_scale(const glm::vec3& s) { local_scale_ = s; }
+    void set_local_position(const glm::vec3& p) {
+        local_position_ = p;
+        changed();
+    }
+    void set_local_rotation(const glm::quat& r) {
+        local_rotation_ = glm::normalize(r);
+        changed();
+    }
+    void set_local_scale(const glm::vec3& s) {
+        local_scale_ = s;
+        changed();
+    }
 
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -60,6 +81,9 @@ public:
     bool is_child_of(const Transform& ancestor) const;
     Transform& root();
 
+    // Marks this transform watched in the world's current generation.
+    void watch();
+
 private:
     friend class World;
     GameObject& owner_;
@@ -68,6 +92,14 @@ private:
     glm::vec3 local_position_{0.0f};
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 local_scale_{1.0f};
+    std::uint32_t watch_generation_ = 0; // never watched
+
+    void changed() {
+        if (watch_generation_ != 0) {
+            count_watched_move();
+        }
+    }
+    void count_watched_move();
 };
 
 // Euler angles in degrees, applied Z, then X, then Y.

@@ -84,6 +84,8 @@ public:
     const Time& time() const { return time_; }
     Random& random() { return random_; }
     RoutineScheduler& routines() { return routines_; }
+    // Writes to the transforms that a system watches (see Transform).
+    TransformWatch& transform_watch() { return transform_watch_; }
     // The scene set's assets (the scene manager fills it).
     AssetTable& assets() { return assets_; }
 
@@ -275,6 +277,7 @@ private:
     Time time_;
     AssetTable assets_;
     RoutineScheduler routines_;
+    TransformWatch transform_watch_;
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systems_by_type_;
 

@@ -125,6 +125,9 @@ public:
 
     // The simulation itself, for tests and the benchmark.
     const phys::PhysicsScene& scene() const { return scene_; }
+    // How many times a static collider's pose was read from its transforms; it stands still
+    // across steps in which no transform that a static collider hangs from was written.
+    std::uint64_t static_pose_reads() const;
 
     // ---- used by the components ----
     void collider_enabled(Collider& collider);
@@ -159,7 +162,9 @@ private:
     void remove_body(Rigidbody& body);
     void resolve_owner(Collider& collider);
     void attach_subtree(Rigidbody& body);
-    void sync_collider(ColliderRecord& record);
+    // A static collider's pose and parent are read only when `statics_moved`: a watched
+    // transform was written since the last pass (its fields are compared every time).
+    void sync_collider(ColliderRecord& record, bool statics_moved = true);
     void sync_body(BodyRecord& record);
     void sync_character(CharacterRecord& record);
     void write_back();

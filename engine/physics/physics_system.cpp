@@ -23,6 +23,13 @@ struct WorldPose {
     glm::vec3 scale{1.0f};
 };
 
+// Marks `t` and its ancestors watched: a write to any of them moves what hangs from `t`.
+void watch_chain(Transform& t) {
+    for (Transform* a = &t; a != nullptr; a = a->parent()) {
+        a->watch();
+    }
+}
+
 inline WorldPose world_pose(const Transform& t) {
     WorldPose w{t.local_position(), t.local_rotation(), t.local_scale()};
     for (const Transform* a = t.parent(); a != nullptr; a = a->parent()) {
@@ -157,6 +164,9 @@ struct PhysicsSystem::Records {
     std::vector<CharacterRecord> characters; // by the controller's Collider::physics_slot_
     std::vector<Collider*> by_id;            // ColliderId - 1 -> component; null once removed
     std::vector<Ref<Collider>> orphans;      // their body went: owners found at the next sync
+    std::uint64_t seen_moves = 0;            // the world's watched moves at the last pass
+    bool statics_seen = false;               // a pass has read every static pose
+    std::uint64_t static_pose_reads = 0;
 
     void name(const phys::ColliderId id, Collider* c) {
         const auto index = static_cast<std::size_t>(id);
@@ -361,6 +371,8 @@ void PhysicsSystem::resolve_owner(Collider& c) {
             scene_.detach(r.id);
         }
         const WorldPose w = world_pose(c.transform());
+        watch_chain(c.transform());
+        ++records_->static_pose_reads;
         r.pose = phys::Pose{w.position, w.rotation};
         scene_.set_collider_pose(r.id, r.pose);
         return;
@@ -375,10 +387,15 @@ void PhysicsSystem::resolve_owner(Collider& c) {
     scene_.attach(r.id, b.id, r.pose);
 }
 
-void PhysicsSystem::sync_collider(ColliderRecord& r) {
+void PhysicsSystem::sync_collider(ColliderRecord& r, const bool statics_moved) {
     Collider& c = *r.component;
-    const Transform& t = c.transform();
-    if (t.parent() != r.parent) {
+    if (r.body == nullptr && !statics_moved && c.isTrigger == r.trigger && c.center == r.center &&
+        c.game_object().layer() == r.layer && c.shape_key() == r.shape) {
+        return; // a static collider that neither moved nor changed
+    }
+    Transform& t = c.transform();
+    // A static collider's parent changes only through a write to its watched transform.
+    if ((r.body != nullptr || statics_moved) && t.parent() != r.parent) {
         resolve_owner(c);
     }
     const Collider::ShapeKey key = c.shape_key();
@@ -422,7 +439,12 @@ void PhysicsSystem::sync_collider(ColliderRecord& r) {
         }
         return;
     }
+    if (!statics_moved) {
+        return;
+    }
     const WorldPose w = world_pose(t);
+    watch_chain(t);
+    ++records_->static_pose_reads;
     if (w.scale != r.scale) {
         r.scale = w.scale;
         scene_.set_collider_scale(r.id, w.scale);
@@ -643,11 +665,25 @@ void PhysicsSystem::sync_transforms() {
             scene_.set_body_pose(r.id, pose);
         }
     }
+    // Static colliders' poses are read again only after a write to a transform one of them
+    // hangs from; the pass then starts a new watch generation, so transforms that no longer
+    // hold a static collider (its object took a body, it went away) stop counting.
+    TransformWatch& watch = world_.transform_watch();
+    const bool statics_moved = !rs.statics_seen || watch.moves != rs.seen_moves;
+    if (statics_moved) {
+        ++watch.generation;
+    }
     for (std::size_t i = 0; i < rs.colliders.size(); ++i) {
         if (rs.colliders[i].enabled) {
-            sync_collider(rs.colliders[i]);
+            sync_collider(rs.colliders[i], statics_moved);
         }
     }
+    rs.seen_moves = watch.moves;
+    rs.statics_seen = true;
+}
+
+std::uint64_t PhysicsSystem::static_pose_reads() const {
+    return records_->static_pose_reads;
 }
 
 void PhysicsSystem::fixed_step(World& world) {
