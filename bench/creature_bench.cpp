@@ -1,6 +1,7 @@
-// Creatures' cost, reported as a ratio to a baseline measured in the same run: one frame of 50
-// patrolling creatures (agent, brain, patrol) on a 60 x 60 m mesh, against the same number of
-// raw Detour path-corridor moves (corners, one step along them, a new path at each arrival).
+// Creatures' cost against a baseline measured in the same run: one frame of N patrolling
+// creatures (agent, brain, patrol) on a 60 x 60 m mesh, N = 10, 50 and 200, against N raw Detour
+// path-corridor moves (corners, one step along them, a new path at each arrival). The goal is at
+// most 1.5 times the raw moves for 50 creatures; the other sizes show how the cost grows.
 #include <benchmark/benchmark.h>
 
 #include <DetourCommon.h>
@@ -9,15 +10,16 @@
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
 
+#include <algorithm>
 #include <array>
-#include <cstdio>
-#include <map>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "bench/figures.hpp"
 #include "engine/base/random.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
@@ -30,16 +32,15 @@
 
 namespace {
 
-constexpr int k_creatures = 50;
 constexpr int k_points = 4;
 constexpr float k_size = 60.0f;
 constexpr float k_speed = 3.5f;
 constexpr float k_dt = 1.0f / 64.0f;
 
 // Each creature's patrol points, the same for both sides.
-std::vector<std::array<glm::vec3, k_points>> patrol_points() {
+std::vector<std::array<glm::vec3, k_points>> patrol_points(const int creatures) {
     engine::Random random(17);
-    std::vector<std::array<glm::vec3, k_points>> points(k_creatures);
+    std::vector<std::array<glm::vec3, k_points>> points(static_cast<std::size_t>(creatures));
     for (auto& route : points) {
         for (glm::vec3& p : route) {
             p = {random.range(1.0f, k_size - 1.0f), 0.0f, random.range(1.0f, k_size - 1.0f)};
@@ -117,13 +118,22 @@ void head_for(RawWalker& w, const RawMesh& m, const dtQueryFilter& filter) {
     w.corridor.setCorridor(end_point, path, count);
 }
 
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(10)->Arg(50)->Arg(200);
+}
+
+// The baseline: what an agent must do each frame at least, straight on Detour. Each walker asks
+// its corridor for the corners ahead, steps towards the first at the agent's speed and moves the
+// corridor there (a new path when it arrives), on a mesh of the same size; the positions land in
+// Detour's memory, which the next frame reads.
 void BM_RawCorridorMoves(benchmark::State& state) {
+    const int creatures = static_cast<int>(state.range(0));
     const RawMesh m;
     dtQueryFilter filter;
-    const auto routes = patrol_points();
+    const auto routes = patrol_points(creatures);
     std::vector<std::unique_ptr<RawWalker>> walkers;
     const float extents[3] = {2, 4, 2};
-    for (int i = 0; i < k_creatures; ++i) {
+    for (int i = 0; i < creatures; ++i) {
         auto w = std::make_unique<RawWalker>();
         w->corridor.init(256);
         w->route = routes[static_cast<std::size_t>(i)];
@@ -155,11 +165,13 @@ void BM_RawCorridorMoves(benchmark::State& state) {
             float next[3];
             dtVmad(next, pos, step, along);
             w->corridor.movePosition(next, m.query, &filter);
-            benchmark::DoNotOptimize(w->corridor.getPos());
+            benchmark::DoNotOptimize(w->corridor.getPos()[0]);
         }
+        benchmark::ClobberMemory();
     }
+    state.SetItemsProcessed(state.iterations() * creatures);
 }
-BENCHMARK(BM_RawCorridorMoves);
+BENCHMARK(BM_RawCorridorMoves)->Apply(sizes);
 
 // ---------------------------------------------------------------- the creatures
 
@@ -173,6 +185,7 @@ const engine::Registry& game_registry() {
 }
 
 void BM_FrameOfPatrollingCreatures(benchmark::State& state) {
+    const int creatures = static_cast<int>(state.range(0));
     game_registry().reset_statics();
     engine::WorldSettings settings;
     settings.frame_step = k_dt;
@@ -182,8 +195,8 @@ void BM_FrameOfPatrollingCreatures(benchmark::State& state) {
     world.run_startup_hooks();
     world.create_object("Floor").add_component<engine::NavMeshSurface>().set_polygons(
         {{0, 0, 0}, {k_size, 0, 0}, {k_size, 0, k_size}, {0, 0, k_size}}, {{0, 1, 2, 3}});
-    const auto routes = patrol_points();
-    for (int i = 0; i < k_creatures; ++i) {
+    const auto routes = patrol_points(creatures);
+    for (int i = 0; i < creatures; ++i) {
         engine::GameObject& creature = world.create_object("Monstr " + std::to_string(i));
         creature.set_active(false);
         creature.transform().set_position({30, 0, 30});
@@ -204,37 +217,31 @@ void BM_FrameOfPatrollingCreatures(benchmark::State& state) {
     for (auto _ : state) {
         world.step_frame();
     }
+    state.SetItemsProcessed(state.iterations() * creatures);
     world.shutdown();
 }
-BENCHMARK(BM_FrameOfPatrollingCreatures);
+BENCHMARK(BM_FrameOfPatrollingCreatures)->Apply(sizes);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            ns_[r.benchmark_name()] = r.GetAdjustedRealTime();
+void report(const bench::Figures& f, bench::Summary& s) {
+    for (const int n : {10, 50, 200}) {
+        const std::string size = std::to_string(n);
+        const std::string frame = "BM_FrameOfPatrollingCreatures/" + size;
+        const std::string raw = "BM_RawCorridorMoves/" + size;
+        const std::string label = "agents: frame of " + size + " creatures / raw corridor moves";
+        if (n == 50) {
+            s.ratio_goal(f, label, frame, raw, 1.5);
+        } else {
+            s.ratio_info(f, label, frame, raw);
+        }
+        if (f.has(frame)) {
+            s.info("agents: frame cost per creature, " + size,
+                   bench::format_ns(f.time(frame).median / n));
         }
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto t = [&](const char* n) { return ns_.count(n) ? ns_[n] : 0.0; };
-        std::printf("\nframe of %d patrolling creatures / %d raw corridor moves: %.2fx "
-                    "(goal <= 1.5x)\n",
-                    k_creatures, k_creatures,
-                    t("BM_FrameOfPatrollingCreatures") / t("BM_RawCorridorMoves"));
-    }
-
-private:
-    std::map<std::string, double> ns_;
-};
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_main(argc, argv, report);
 }

@@ -1,13 +1,11 @@
 // One fixed physics step through the engine against Bullet stepping the same scene by itself: 300
 // static boxes, 20 trigger volumes with a listener each and 10 balls on rigid bodies driven round
 // circles that cross the volumes while they roll over the floor tiles. The engine's step
-// includes picking up the transforms, the Bullet step, writing the balls' poses back and handing
-// out the trigger and collision events; the baseline is stepSimulation on a Bullet world built
-// the way the engine builds its own (the same shapes, compounds for bodies included). The ratio of
-// the two, measured in one run, is printed at the end; the goal is at most 1.5.
-#include <algorithm>
+// includes picking up what game code changed, the Bullet step, writing the balls' poses back and
+// handing out the trigger and collision events; the baseline is stepSimulation on a Bullet world
+// built the way the engine builds its own (the same shapes, compounds for bodies included), with
+// the same velocities written before each step. The goal is at most 1.3 times the baseline.
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -16,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "bench/figures.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/physics.hpp"
@@ -209,30 +208,7 @@ private:
     }
 };
 
-// The ratio from interleaved rounds of steps, the fastest round of each kind, so that a busy
-// machine slows both sides alike.
-double engine_to_bullet_ratio(const int rounds, const int steps) {
-    using Clock = std::chrono::steady_clock;
-    EngineScene through_engine;
-    BulletScene bare;
-    double best_engine = 1e30;
-    double best_bullet = 1e30;
-    for (int r = 0; r < rounds; ++r) {
-        const auto t0 = Clock::now();
-        for (int i = 0; i < steps; ++i) {
-            through_engine.step();
-        }
-        const auto t1 = Clock::now();
-        for (int i = 0; i < steps; ++i) {
-            bare.step();
-        }
-        const auto t2 = Clock::now();
-        best_engine = std::min(best_engine, std::chrono::duration<double>(t1 - t0).count());
-        best_bullet = std::min(best_bullet, std::chrono::duration<double>(t2 - t1).count());
-    }
-    return best_engine / best_bullet;
-}
-
+// The baseline: the bare Bullet world of the same bodies, stepped with nothing around it.
 void BM_BulletStep(benchmark::State& state) {
     BulletScene bare;
     for (auto _ : state) {
@@ -249,18 +225,17 @@ void BM_EngineFixedStep(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFixedStep)->Unit(benchmark::kMicrosecond);
 
+void report(const bench::Figures& f, bench::Summary& s) {
+    s.ratio_goal(f, "physics: engine step / Bullet step of the same bodies", "BM_EngineFixedStep",
+                 "BM_BulletStep", 1.3);
+    if (f.has("BM_EngineFixedStep") && f.has("BM_BulletStep")) {
+        s.info("physics: engine step", bench::format_ns(f.time("BM_EngineFixedStep").median));
+        s.info("physics: Bullet step", bench::format_ns(f.time("BM_BulletStep").median));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const double ratio = engine_to_bullet_ratio(30, 300);
-    std::printf("engine fixed step / Bullet step, 300 statics, 20 triggers, 10 bodies: %.2f "
-                "(goal <= 1.5)\n",
-                ratio);
-    return 0;
+    return bench::run_main(argc, argv, report);
 }

@@ -1,23 +1,23 @@
-// Scene load against parsing the same JSON alone: a generated scene of 10,000 objects with two
-// components each (one of them holding a reference to another object). Loading includes the
-// parse, both passes, spawning and the starts. The ratio of the two, measured in one run, is
-// printed at the end; the goal is at most 1.5.
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
+// Scene load against parsing the same JSON alone, at 1,000, 10,000 and 100,000 objects: a
+// generated scene of roots with nine children each, two components an object (one of them
+// holding a reference to an object of the next root). Loading includes the parse, both passes,
+// spawning and the starts; the baseline is the parse alone, since a load cannot be cheaper than
+// reading its file. The goals: at most 1.3 times the parse at 10,000 objects, and a cost per
+// object that grows from 1,000 to 100,000 objects no more than the parse's own does.
+#include <map>
 #include <string>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "bench/figures.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
 #include "engine/scene/scene_loader.hpp"
 
 namespace {
 
-constexpr int k_roots = 1000;
-constexpr int k_children = 9; // per root: 10,000 objects in all
+constexpr int k_children = 9; // per root: ten objects a root
 
 class Spin : public engine::Component {
 public:
@@ -53,22 +53,29 @@ nlohmann::json object_json(const std::string& name, const int i, const std::stri
 }
 
 // Each object links to an object of the next root, so half the references point forwards.
-const std::string& scene_text() {
-    static const std::string text = [] {
-        nlohmann::json objects = nlohmann::json::array();
-        for (int r = 0; r < k_roots; ++r) {
-            const std::string next = "Root" + std::to_string((r + 1) % k_roots);
-            nlohmann::json root = object_json("Root" + std::to_string(r), r, next);
-            root["children"] = nlohmann::json::array();
-            for (int c = 0; c < k_children; ++c) {
-                root["children"].push_back(object_json("Child" + std::to_string(c), r * 10 + c,
-                                                       next + "/Child" + std::to_string(c)));
-            }
-            objects.push_back(std::move(root));
+std::string make_scene_text(const int objects) {
+    const int roots = objects / (k_children + 1);
+    nlohmann::json list = nlohmann::json::array();
+    for (int r = 0; r < roots; ++r) {
+        const std::string next = "Root" + std::to_string((r + 1) % roots);
+        nlohmann::json root = object_json("Root" + std::to_string(r), r, next);
+        root["children"] = nlohmann::json::array();
+        for (int c = 0; c < k_children; ++c) {
+            root["children"].push_back(object_json("Child" + std::to_string(c), r * 10 + c,
+                                                   next + "/Child" + std::to_string(c)));
         }
-        return nlohmann::json{{"scene", "Bench"}, {"objects", std::move(objects)}}.dump();
-    }();
-    return text;
+        list.push_back(std::move(root));
+    }
+    return nlohmann::json{{"scene", "Bench"}, {"objects", std::move(list)}}.dump();
+}
+
+const std::string& scene_text(const int objects) {
+    static std::map<int, std::string> texts;
+    auto it = texts.find(objects);
+    if (it == texts.end()) {
+        it = texts.emplace(objects, make_scene_text(objects)).first;
+    }
+    return it->second;
 }
 
 // One load of the scene into `world`, parse included, as a scene switch does it.
@@ -84,44 +91,22 @@ bool load_once(engine::World& world, engine::SceneLoader& loader, const std::str
     return true;
 }
 
-// The ratio from interleaved rounds, the fastest of each kind, so that a busy machine slows
-// both sides alike instead of whichever benchmark happened to run while it was busy.
-double load_to_parse_ratio(const int rounds) {
-    using Clock = std::chrono::steady_clock;
-    const std::string& text = scene_text();
-    engine::World world(bench_registry());
-    engine::SceneLoader loader(world, engine::LayerTable());
-    double best_parse = 1e30;
-    double best_load = 1e30;
-    for (int i = 0; i < rounds; ++i) {
-        const auto t0 = Clock::now();
-        {
-            nlohmann::json j = nlohmann::json::parse(text);
-            benchmark::DoNotOptimize(j);
-        }
-        const auto t1 = Clock::now();
-        if (!load_once(world, loader, text)) {
-            return -1.0;
-        }
-        const auto t2 = Clock::now();
-        world.unload_scene(world.current_scene());
-        best_parse = std::min(best_parse, std::chrono::duration<double>(t1 - t0).count());
-        best_load = std::min(best_load, std::chrono::duration<double>(t2 - t1).count());
-    }
-    return best_load / best_parse;
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 }
 
+// The baseline: the JSON parse of the same text, kept alive to the end like the load's.
 void BM_ParseScene(benchmark::State& state) {
-    const std::string& text = scene_text();
+    const std::string& text = scene_text(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         nlohmann::json j = nlohmann::json::parse(text);
         benchmark::DoNotOptimize(j);
     }
 }
-BENCHMARK(BM_ParseScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseScene)->Apply(sizes);
 
 void BM_LoadScene(benchmark::State& state) {
-    const std::string& text = scene_text();
+    const std::string& text = scene_text(static_cast<int>(state.range(0)));
     engine::World world(bench_registry());
     engine::SceneLoader loader(world, engine::LayerTable());
     for (auto _ : state) {
@@ -134,23 +119,41 @@ void BM_LoadScene(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene)->Apply(sizes);
+
+void report(const bench::Figures& f, bench::Summary& s) {
+    for (const int n : {1'000, 10'000, 100'000}) {
+        const std::string size = std::to_string(n);
+        const std::string load = "BM_LoadScene/" + size;
+        const std::string parse = "BM_ParseScene/" + size;
+        if (n == 10'000) {
+            s.ratio_goal(f, "scene load / JSON parse, " + size + " objects", load, parse, 1.3);
+        } else {
+            s.ratio_info(f, "scene load / JSON parse, " + size + " objects", load, parse);
+        }
+        if (f.has(load) && f.has(parse)) {
+            s.info("scene load per object, " + size, bench::format_ns(f.time(load).median / n));
+            s.info("JSON parse per object, " + size, bench::format_ns(f.time(parse).median / n));
+        }
+    }
+    // Flat: an object's load cost grows from 1,000 to 100,000 objects no more than its parse
+    // cost does; the parse's own growth (allocation, caches) is beyond any loader.
+    if (f.has("BM_LoadScene/1000") && f.has("BM_LoadScene/100000") &&
+        f.has("BM_ParseScene/1000") && f.has("BM_ParseScene/100000")) {
+        const double load_growth =
+            f.time("BM_LoadScene/100000").median / (100.0 * f.time("BM_LoadScene/1000").median);
+        const double parse_growth =
+            f.time("BM_ParseScene/100000").median / (100.0 * f.time("BM_ParseScene/1000").median);
+        s.info("scene load per object, 100,000 / 1,000 objects", bench::format_ratio(load_growth));
+        s.info("JSON parse per object, 100,000 / 1,000 objects", bench::format_ratio(parse_growth));
+        s.goal("scene load per object, 100,000 / 1,000, over the parse's",
+               bench::format_ratio(load_growth / parse_growth), "<= 1.30x",
+               load_growth / parse_growth <= 1.3);
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const double ratio = load_to_parse_ratio(15);
-    if (ratio < 0) {
-        std::printf("the generated scene did not load\n");
-        return 1;
-    }
-    std::printf("scene load / JSON parse, 10,000 objects x 2 components: %.2f (goal <= 1.5)\n",
-                ratio);
-    return 0;
+    return bench::run_main(argc, argv, report);
 }
