@@ -7,7 +7,10 @@
 // - Before each step (and before each query) it picks up what game code changed: transforms
 //   written (a kinematic body moves there during the step, any other collider, body or character
 //   teleports), collider fields, layers, rigid-body settings. After the step it writes the pose
-//   of every awake dynamic body into its object's transform.
+//   of every awake dynamic body into its object's transform. Static colliders cost no pose
+//   reads while nothing moved: the transforms at and above them are watched (see Transform),
+//   and their poses are read again only after a write to one; their fields are compared on
+//   every pass, since game code writes them directly.
 // - Events come after each step, in collider-pair order, to every component with the hook on
 //   the object of each collider and, when the collider moves with a body on another object, on
 //   the body's object too (disabled components included, by the engine's rule). A trigger pair
