@@ -162,8 +162,7 @@ void report(const bench::Figures& f, bench::Summary& s) {
         s.ratio_goal(f, "dispatch: frame of " + size + " updates / virtual calls", frame,
                      "BM_VirtualCallLoop/" + size, 1.5);
         if (f.has(frame)) {
-            s.info("dispatch per component, " + size,
-                   bench::format_ns(f.time(frame).median / n));
+            s.info("dispatch per component, " + size, bench::format_ns(f.time(frame).median / n));
         }
     }
     if (f.has("BM_FrameWithWaitingRoutines") && f.has("BM_EmptyFrame")) {
@@ -188,7 +187,8 @@ void report(const bench::Figures& f, bench::Summary& s) {
             "message: per receiver, " + receivers + " of " + std::to_string(k_components);
         const double each = f.time(message).median / n;
         s.goal(label, bench::format_ns(each), "<= 30 ns", each <= 30.0);
-        s.ratio_info(f, "message / direct call, " + receivers + (n == 1 ? " receiver" : " receivers"),
+        s.ratio_info(f,
+                     "message / direct call, " + receivers + (n == 1 ? " receiver" : " receivers"),
                      message, "BM_DirectCall/" + receivers);
     }
 }

@@ -171,8 +171,7 @@ void Summary::print() const {
     }
 }
 
-int run_main(int argc, char** argv,
-             const std::function<void(const Figures&, Summary&)>& report) {
+int run_main(int argc, char** argv, const std::function<void(const Figures&, Summary&)>& report) {
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=5";
     std::string interleave = "--benchmark_enable_random_interleaving=true";

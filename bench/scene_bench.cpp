@@ -138,8 +138,8 @@ void report(const bench::Figures& f, bench::Summary& s) {
     }
     // Flat: an object's load cost grows from 1,000 to 100,000 objects no more than its parse
     // cost does; the parse's own growth (allocation, caches) is beyond any loader.
-    if (f.has("BM_LoadScene/1000") && f.has("BM_LoadScene/100000") &&
-        f.has("BM_ParseScene/1000") && f.has("BM_ParseScene/100000")) {
+    if (f.has("BM_LoadScene/1000") && f.has("BM_LoadScene/100000") && f.has("BM_ParseScene/1000") &&
+        f.has("BM_ParseScene/100000")) {
         const double load_growth =
             f.time("BM_LoadScene/100000").median / (100.0 * f.time("BM_LoadScene/1000").median);
         const double parse_growth =

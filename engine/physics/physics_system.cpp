@@ -670,8 +670,8 @@ void PhysicsSystem::sync_transforms() {
     // hold a static collider (its object took a body, it went away) stop counting.
     TransformWatch& watch = world_.transform_watch();
     const bool statics_moved = !rs.statics_seen || watch.moves != rs.seen_moves;
-    if (statics_moved) {
-        ++watch.generation;
+    if (statics_moved && ++watch.generation == 0) {
+        watch.generation = 1; // 0 marks a transform never watched
     }
     for (std::size_t i = 0; i < rs.colliders.size(); ++i) {
         if (rs.colliders[i].enabled) {

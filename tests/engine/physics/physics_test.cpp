@@ -2,6 +2,7 @@
 // hears them, bodies, forces and sleep, character controllers, layers and casts, and taps.
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -234,6 +235,129 @@ TEST_F(Physics, ResizingAColliderAtRunTimeIsSeenByTheNextStep) {
     volume.get_component<BoxCollider>()->center = {-3, 0, 0};
     step();
     EXPECT_THAT(probe.take(), ElementsAre("exit Ball"));
+}
+
+// ---------------------------------------------------------------- static colliders
+// Whatever moves a static collider (its own transform or any ancestor's, a reparent) reaches the
+// next step, while steps in which none of them moved read no static pose at all.
+
+TEST_F(Physics, AStaticColliderMovedByAnyRouteIsSeenByTheNextStep) {
+    // Grand (5,0,0) > Parent (+5) > Volume (+0): the volume starts at x = 10, the ball at 0.
+    struct Scene {
+        GameObject* grand;
+        GameObject* parent;
+        GameObject* volume;
+        GameObject* other; // a root at x = -5, under which a case may hang the parent
+    };
+    struct Case {
+        const char* how;
+        std::function<void(Scene&)> onto;
+        std::function<void(Scene&)> away;
+    };
+    const glm::quat half_turn = engine::quat_from_euler_degrees({0, 180, 0});
+    const Case cases[] = {
+        {"its own position",
+         [](Scene& s) {
+             s.volume->transform().set_position({0, 0, 0});
+         },
+         [](Scene& s) {
+             s.volume->transform().set_position({10, 0, 0});
+         }},
+        {"its parent's local position",
+         [](Scene& s) {
+             s.parent->transform().set_local_position({-5, 0, 0});
+         },
+         [](Scene& s) {
+             s.parent->transform().set_local_position({5, 0, 0});
+         }},
+        {"its grandparent's rotation",
+         [&](Scene& s) { s.grand->transform().set_local_rotation(half_turn); },
+         [](Scene& s) {
+             s.grand->transform().set_local_rotation({1, 0, 0, 0});
+         }},
+        {"its grandparent's position",
+         [](Scene& s) {
+             s.grand->transform().set_position({-5, 0, 0});
+         },
+         [](Scene& s) {
+             s.grand->transform().set_position({5, 0, 0});
+         }},
+        {"a reparent that drops the world pose",
+         [](Scene& s) { s.volume->transform().set_parent(nullptr, false); },
+         [](Scene& s) {
+             s.volume->transform().set_local_position({10, 0, 0});
+         }},
+        // The new ancestor was never watched before the reparent; moving it must count too.
+        {"a new ancestor", [](Scene& s) { s.parent->set_parent(s.other, false); },
+         [](Scene& s) {
+             s.other->transform().set_position({20, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Scene s{};
+        s.grand = &make("Grand");
+        s.grand->transform().set_position({5, 0, 0});
+        s.parent = &make("Parent", s.grand);
+        s.parent->transform().set_local_position({5, 0, 0});
+        s.volume = &make("Volume", s.parent);
+        auto& box = s.volume->add_component<BoxCollider>();
+        box.size = {2, 2, 2};
+        box.isTrigger = true;
+        Probe& heard = s.volume->add_component<Probe>();
+        s.other = &make("Other");
+        s.other->transform().set_position({-5, 0, 0});
+        kinematic_ball("Ball", {0, 0, 0});
+        step(2);
+        EXPECT_THAT(heard.take(), IsEmpty()) << c.how;
+        c.onto(s);
+        step();
+        EXPECT_THAT(heard.take(), ElementsAre("enter Ball")) << c.how;
+        c.away(s);
+        step();
+        EXPECT_THAT(heard.take(), ElementsAre("exit Ball")) << c.how;
+    }
+}
+
+TEST_F(Physics, StepsInWhichNoStaticColliderMovedReadNoStaticPose) {
+    for (int i = 0; i < 50; ++i) {
+        box("Tile", {static_cast<float>(i) * 3.0f, -0.5f, 0}, {2.9f, 1, 2.9f});
+    }
+    GameObject& volume = box("Volume", {30, 0.5f, 0}, {1, 1, 1});
+    Probe& heard = volume.add_component<Probe>();
+    // A ball that was static until its body came: its own moves must stop counting.
+    GameObject& falling = make("Falling");
+    falling.transform().set_position({3, 4, 0});
+    falling.add_component<SphereCollider>();
+    falling.add_component<Rigidbody>();
+    GameObject& ball = kinematic_ball("Ball", {30, 3, 0});
+    step(2);
+
+    const std::uint64_t settled = physics().static_pose_reads();
+    for (int i = 0; i < 10; ++i) {
+        ball.transform().set_position({30, 3.0f - 0.25f * static_cast<float>(i), 0});
+        step();
+        physics().raycast({0, 10, 0}, {0, -1, 0});
+    }
+    EXPECT_EQ(physics().static_pose_reads(), settled);
+    EXPECT_LT(falling.transform().position().y, 4.0f); // the body did move
+
+    // A field written on an unmoved static still reaches the next step, without a pose read.
+    ball.transform().set_position({30, 0.5f, 0});
+    volume.get_component<BoxCollider>()->isTrigger = true;
+    step();
+    EXPECT_THAT(heard.take(), ElementsAre("enter Ball"));
+    EXPECT_EQ(physics().static_pose_reads(), settled);
+
+    volume.transform().set_position({30, 0.75f, 0});
+    step();
+    EXPECT_GT(physics().static_pose_reads(), settled);
+    const std::uint64_t after_move = physics().static_pose_reads();
+    step(3);
+    EXPECT_EQ(physics().static_pose_reads(), after_move);
+    // Still inside after the move: it stays, with no exit and no second enter.
+    EXPECT_THAT(heard.take(), ElementsAre("stay Ball", "stay Ball", "stay Ball", "stay Ball"));
 }
 
 // ---------------------------------------------------------------- bodies
