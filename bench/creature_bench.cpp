@@ -225,16 +225,17 @@ BENCHMARK(BM_FrameOfPatrollingCreatures)->Apply(sizes);
 void report(const bench::Figures& f, bench::Summary& s) {
     for (const int n : {10, 50, 200}) {
         const std::string size = std::to_string(n);
+        const std::string shown = bench::format_count(n);
         const std::string frame = "BM_FrameOfPatrollingCreatures/" + size;
         const std::string raw = "BM_RawCorridorMoves/" + size;
-        const std::string label = "agents: frame of " + size + " creatures / raw corridor moves";
+        const std::string label = "agents: frame of " + shown + " creatures / raw corridor moves";
         if (n == 50) {
             s.ratio_goal(f, label, frame, raw, 1.5);
         } else {
             s.ratio_info(f, label, frame, raw);
         }
         if (f.has(frame)) {
-            s.info("agents: frame cost per creature, " + size,
+            s.info("agents: frame cost per creature, " + shown,
                    bench::format_ns(f.time(frame).median / n));
         }
     }

@@ -158,11 +158,12 @@ BENCHMARK(BM_MessageByName)->Arg(1)->Arg(k_components);
 void report(const bench::Figures& f, bench::Summary& s) {
     for (const int n : {1'000, 10'000, 100'000}) {
         const std::string size = std::to_string(n);
+        const std::string shown = bench::format_count(n);
         const std::string frame = "BM_FrameOfUpdatingComponents/" + size;
-        s.ratio_goal(f, "dispatch: frame of " + size + " updates / virtual calls", frame,
+        s.ratio_goal(f, "dispatch: frame of " + shown + " updates / virtual calls", frame,
                      "BM_VirtualCallLoop/" + size, 1.5);
         if (f.has(frame)) {
-            s.info("dispatch per component, " + size, bench::format_ns(f.time(frame).median / n));
+            s.info("dispatch per component, " + shown, bench::format_ns(f.time(frame).median / n));
         }
     }
     if (f.has("BM_FrameWithWaitingRoutines") && f.has("BM_EmptyFrame")) {

@@ -112,6 +112,14 @@ std::string format_ratio(const double ratio) {
     return text;
 }
 
+std::string format_count(const int n) {
+    std::string digits = std::to_string(n);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return digits;
+}
+
 std::string format_ns(const double ns) {
     char text[32];
     if (ns >= 1e6) {

@@ -73,6 +73,8 @@ private:
 };
 
 std::string format_ratio(double ratio);
+// 100000 as "100,000".
+std::string format_count(int n);
 std::string format_ns(double ns);
 
 // Google Benchmark's main with this project's defaults (five interleaved repetitions, only the

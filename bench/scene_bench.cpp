@@ -124,16 +124,17 @@ BENCHMARK(BM_LoadScene)->Apply(sizes);
 void report(const bench::Figures& f, bench::Summary& s) {
     for (const int n : {1'000, 10'000, 100'000}) {
         const std::string size = std::to_string(n);
+        const std::string shown = bench::format_count(n);
         const std::string load = "BM_LoadScene/" + size;
         const std::string parse = "BM_ParseScene/" + size;
         if (n == 10'000) {
-            s.ratio_goal(f, "scene load / JSON parse, " + size + " objects", load, parse, 1.3);
+            s.ratio_goal(f, "scene load / JSON parse, " + shown + " objects", load, parse, 1.3);
         } else {
-            s.ratio_info(f, "scene load / JSON parse, " + size + " objects", load, parse);
+            s.ratio_info(f, "scene load / JSON parse, " + shown + " objects", load, parse);
         }
         if (f.has(load) && f.has(parse)) {
-            s.info("scene load per object, " + size, bench::format_ns(f.time(load).median / n));
-            s.info("JSON parse per object, " + size, bench::format_ns(f.time(parse).median / n));
+            s.info("scene load per object, " + shown, bench::format_ns(f.time(load).median / n));
+            s.info("JSON parse per object, " + shown, bench::format_ns(f.time(parse).median / n));
         }
     }
     // Flat: an object's load cost grows from 1,000 to 100,000 objects no more than its parse
