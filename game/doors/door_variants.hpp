@@ -4,9 +4,9 @@
 // opens once and is later slammed shut for good.
 #pragma once
 
-#include "engine/render/camera.hpp"
 #include "game/doors/blockers.hpp"
 #include "game/doors/toggle_door.hpp"
+#include "game/player/player_rig.hpp"
 
 namespace game {
 
@@ -63,8 +63,7 @@ class DoorSobitiya : public ToggleDoor {
 public:
     using ToggleDoor::ToggleDoor;
     bool sobitiya = true;
-    engine::Ref<engine::Camera> Camera1;
-    engine::Ref<engine::Camera> Camera2;
+    PlayerRig rig{rig_row("DoorSobitiya")}; // Camera1, Camera2
     engine::ObjectRef Ispug;
     engine::ObjectRef SaundGHUM;
     engine::ObjectRef Horror1;

@@ -8,8 +8,8 @@
 #include "engine/core/assets.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/render/camera.hpp"
 #include "game/level/subtitle_sequence.hpp"
+#include "game/player/player_rig.hpp"
 
 namespace game {
 
@@ -84,8 +84,7 @@ public:
     engine::ObjectRef TelefonCnopca;
     engine::ObjectRef DoorOpen;
     engine::ObjectRef DoorClose;
-    engine::Ref<engine::Camera> Camera1;
-    engine::Ref<engine::Camera> Camera2;
+    PlayerRig rig{rig_row("TelefonPicap")}; // Camera1, Camera2
     engine::ObjectRef Ispug;
     engine::ObjectRef SaundGHUM;
     engine::ObjectRef Horror1;
@@ -100,7 +99,7 @@ public:
     engine::Routine Sulva2();
 
 private:
-    void flicker(bool scare);
+    void flicker(bool views_on);
 };
 
 // Pick-ups that swap phone objects at once.
@@ -128,7 +127,7 @@ public:
     engine::ObjectRef DialgStart;
     engine::ObjectRef TelefonUP;
     engine::ObjectRef ZVUKTelefon;
-    engine::ObjectRef Pause;
+    PlayerRig rig{rig_row("TelefonUPL11")}; // Pause
 
     void Picap();
 };
@@ -137,7 +136,7 @@ public:
 // answering turns the view to tape and ends the game in "TheEND" 9.3 s after the tap.
 class TelefonUpravlenie final : public engine::Component {
 public:
-    engine::Ref<engine::Camera> PlayerCamera;
+    PlayerRig rig{rig_row("TelefonUpravlenie")}; // PlayerCamera
     engine::Ref<engine::AudioSource> ZvukSource;
     engine::AssetRef<engine::AudioClip> PolojitSound;
     engine::ObjectRef OtvetitSound;

@@ -89,9 +89,10 @@ engine::Routine CubLevel::BothFound() {
 }
 
 void CubLevel::set_rig(const bool on) const {
-    set_collider(Pause, "Pause", on);
-    in(Camera1, "Camera1").set_enabled(on);
-    in(Camera2, "Camera2").set_enabled(on);
+    set_collider(rig.pause, rig.pause_field(), on);
+    rig.each_view([on](const engine::Ref<engine::Camera>& view, const std::string_view field) {
+        in(view, field).set_enabled(on);
+    });
 }
 
 void CubLevel::set_taps(const bool on) const {

@@ -11,7 +11,7 @@
 #include "engine/core/assets.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/render/camera.hpp"
+#include "game/player/player_rig.hpp"
 
 namespace game {
 
@@ -25,10 +25,8 @@ public:
     bool mainCount1 = true;
     engine::ObjectRef Cub1VS;
     engine::ObjectRef Cub2VS;
-    engine::Ref<engine::Camera> Camera1;
-    engine::Ref<engine::Camera> Camera2;
+    PlayerRig rig{rig_row("CubLevel")}; // Camera1, Camera2, Pause
     engine::ObjectRef CameraOBJ;
-    engine::ObjectRef Pause;
     engine::ObjectRef PicapCub;
     engine::ObjectRef Povorot;
     engine::ObjectRef KeyInfo;
