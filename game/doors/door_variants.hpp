@@ -59,17 +59,11 @@ public:
 
 // The first opening starts the scare beside it: the cameras flicker off with the scare objects
 // shown, 3.3 s from the start of the opening in all.
-class DoorSobitiya : public ToggleDoor {
+class DoorSobitiya : public ToggleDoor, public ScareFields {
 public:
     using ToggleDoor::ToggleDoor;
     bool sobitiya = true;
     PlayerRig rig{rig_row("DoorSobitiya")}; // Camera1, Camera2
-    engine::ObjectRef Ispug;
-    engine::ObjectRef SaundGHUM;
-    engine::ObjectRef Horror1;
-    engine::Ref<engine::AudioSource> SaundObjectPlay;
-    engine::AssetRef<engine::AudioClip> SaundPlay;
-    float volume = 0.0f;
 
     engine::Routine Horror();
 

@@ -119,14 +119,7 @@ void register_toggle_doors(engine::Registry& r) {
         case DoorExtra::jump_scare: {
             auto b = add_door<DoorSobitiya>(r, row);
             b.field("sobitiya", &DoorSobitiya::sobitiya);
-            add_rig_fields(b)
-                .field("Ispug", &DoorSobitiya::Ispug)
-                .field("SaundGHUM", &DoorSobitiya::SaundGHUM)
-                .field("Horror1", &DoorSobitiya::Horror1)
-                .field("SaundObjectPlay", &DoorSobitiya::SaundObjectPlay)
-                .field("SaundPlay", &DoorSobitiya::SaundPlay)
-                .field("volume", &DoorSobitiya::volume)
-                .handler("Horror", &DoorSobitiya::Horror);
+            add_scare_fields(add_rig_fields(b)).handler("Horror", &DoorSobitiya::Horror);
             place_after(b.info(), "sobitiya", "dclosed");
             break;
         }

@@ -78,19 +78,13 @@ protected:
 
 // A phone picked up (the pick-up sound, then the button and the door swap), and the scare
 // flicker of the player's views bound to it.
-class TelefonPicap final : public engine::Component {
+class TelefonPicap final : public engine::Component, public ScareFields {
 public:
     engine::ObjectRef TelefonObject;
     engine::ObjectRef TelefonCnopca;
     engine::ObjectRef DoorOpen;
     engine::ObjectRef DoorClose;
     PlayerRig rig{rig_row("TelefonPicap")}; // Camera1, Camera2
-    engine::ObjectRef Ispug;
-    engine::ObjectRef SaundGHUM;
-    engine::ObjectRef Horror1;
-    engine::Ref<engine::AudioSource> SaundObjectPlay;
-    engine::AssetRef<engine::AudioClip> SaundPlay;
-    float volume = 0.0f;
     engine::Ref<engine::AudioSource> SaundRazgovor;
     engine::AssetRef<engine::AudioClip> PicapSaund;
 

@@ -58,17 +58,13 @@ void register_phone_calls(engine::Registry& r) {
     add_subtitle<TelefonRazgovorIntro>(r, "TelefonRazgovorIntro")
         .field("Zvonok", &TelefonRazgovorIntro::Zvonok)
         .field("Zvonok2", &TelefonRazgovorIntro::Zvonok2);
-    add_rig_fields(r.add<TelefonPicap>("TelefonPicap"))
-        .field("TelefonObject", &TelefonPicap::TelefonObject)
+    auto phone = r.add<TelefonPicap>("TelefonPicap");
+    phone.field("TelefonObject", &TelefonPicap::TelefonObject)
         .field("TelefonCnopca", &TelefonPicap::TelefonCnopca)
         .field("DoorOpen", &TelefonPicap::DoorOpen)
-        .field("DoorClose", &TelefonPicap::DoorClose)
-        .field("Ispug", &TelefonPicap::Ispug)
-        .field("SaundGHUM", &TelefonPicap::SaundGHUM)
-        .field("Horror1", &TelefonPicap::Horror1)
-        .field("SaundObjectPlay", &TelefonPicap::SaundObjectPlay)
-        .field("SaundPlay", &TelefonPicap::SaundPlay)
-        .field("volume", &TelefonPicap::volume)
+        .field("DoorClose", &TelefonPicap::DoorClose);
+    add_rig_fields(phone);
+    add_scare_fields(phone)
         .field("SaundRazgovor", &TelefonPicap::SaundRazgovor)
         .field("PicapSaund", &TelefonPicap::PicapSaund)
         .handler("Picap", &TelefonPicap::Picap)

@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "engine/audio/audio.hpp"
+#include "engine/core/assets.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/render/camera.hpp"
@@ -70,6 +72,29 @@ struct FlickerPhase {
 };
 inline constexpr FlickerPhase k_scare_flicker[] = {
     {false, 0.15f}, {true, 0.15f}, {false, 0.15f}, {true, 0.35f}, {false, 0.5f}};
+
+// What a scare flicker shows and plays, under the names both scare scripts give it in scene
+// data: the scare and its hum (on while the views are off), the object switched off at the end,
+// and the sound then played once on its source at `volume`.
+struct ScareFields {
+    engine::ObjectRef Ispug;
+    engine::ObjectRef SaundGHUM;
+    engine::ObjectRef Horror1;
+    engine::Ref<engine::AudioSource> SaundObjectPlay;
+    engine::AssetRef<engine::AudioClip> SaundPlay;
+    float volume = 0.0f;
+};
+
+template <class T>
+engine::ClassBuilder<T> add_scare_fields(engine::ClassBuilder<T> c) {
+    c.field("Ispug", &ScareFields::Ispug)
+        .field("SaundGHUM", &ScareFields::SaundGHUM)
+        .field("Horror1", &ScareFields::Horror1)
+        .field("SaundObjectPlay", &ScareFields::SaundObjectPlay)
+        .field("SaundPlay", &ScareFields::SaundPlay)
+        .field("volume", &ScareFields::volume);
+    return c;
+}
 
 class PlayerRig {
 public:
