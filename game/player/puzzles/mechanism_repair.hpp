@@ -51,6 +51,12 @@ public:
     engine::Routine BothFound();
 
 private:
+    // The taps go, the begin message is sent, the close-up camera shows and the rig goes.
+    void begin_close_up() const;
+    // The hint panel and the caption of the first two close-ups: shown, then gone with the
+    // close-up, when the end message is sent and the rig and the taps come back.
+    void open_caption() const;
+    void end_caption_close_up() const;
     void set_rig(bool on) const;
     void set_taps(bool on) const;
     void send(const engine::ObjectRef& target, const std::string& message) const;

@@ -181,13 +181,7 @@ void LHpanelLock::CheckSuccess() {
 engine::Routine LHpanelLock::Unlock() {
     play_once(soundUnlock);
     co_await engine::wait(1.5f);
-    if (engine::GameObject* parent = lockParent.get()) {
-        parent->set_active(true);
-        if (auto* container = parent->get_component<kits::LockReceiver>()) {
-            container->locked = false;
-            container->Activate();
-        }
-    }
+    kits::report_unlocked(lockParent);
     Exit();
 }
 
@@ -195,12 +189,7 @@ engine::Routine LHpanelLock::Fail() {
     failure = true;
     play_once(soundFail);
     co_await engine::wait(1.0f);
-    if (engine::GameObject* parent = lockParent.get()) {
-        parent->set_active(true);
-        if (auto* container = parent->get_component<kits::LockReceiver>()) {
-            container->FailActivate();
-        }
-    }
+    kits::report_failed(lockParent);
     Exit();
 }
 

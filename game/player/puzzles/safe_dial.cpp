@@ -284,15 +284,7 @@ engine::Routine SafeDial::Unlock() {
     }
     play_once(soundUnlock);
     co_await engine::wait(1.0f);
-    if (engine::GameObject* parent = lockParent.get()) {
-        if (row.spawned) {
-            parent->set_active(true);
-        }
-        if (auto* container = parent->get_component<kits::LockReceiver>()) {
-            container->locked = false;
-            container->Activate();
-        }
-    }
+    kits::report_unlocked(lockParent, row.spawned);
     rig.set_views(true);
     Exit();
 }
@@ -300,12 +292,7 @@ engine::Routine SafeDial::Unlock() {
 engine::Routine SafeDial::Fail() {
     play_once(soundFail);
     co_await engine::wait(1.0f);
-    if (engine::GameObject* parent = lockParent.get()) {
-        parent->set_active(true);
-        if (auto* container = parent->get_component<kits::LockReceiver>()) {
-            container->FailActivate();
-        }
-    }
+    kits::report_failed(lockParent);
     Exit();
 }
 
