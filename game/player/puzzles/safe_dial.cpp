@@ -218,12 +218,8 @@ void SafeDial::DialLeft(const float multiplier) {
     }
     if (direction == -1) {
         Reset();
-    } else if (sequenceIndex < static_cast<int>(sequence.size()) &&
-               100 - step_of(dialTarget) == sequence[sequenceIndex]) {
-        dialResetCount = 0.0f;
-        ++sequenceIndex;
-        direction = -direction;
-        play_once(soundClick);
+    } else {
+        try_number();
     }
 }
 
@@ -234,8 +230,14 @@ void SafeDial::DialRight(const float multiplier) {
     }
     if (direction == 1) {
         Reset();
-    } else if (sequenceIndex < static_cast<int>(sequence.size()) &&
-               100 - step_of(dialTarget) == sequence[sequenceIndex]) {
+    } else {
+        try_number();
+    }
+}
+
+void SafeDial::try_number() {
+    if (sequenceIndex < static_cast<int>(sequence.size()) &&
+        100 - step_of(dialTarget) == sequence[sequenceIndex]) {
         dialResetCount = 0.0f;
         ++sequenceIndex;
         direction = -direction;

@@ -95,6 +95,9 @@ public:
     const SafeDialRow& row;
 
 private:
+    // Turning the expected way: the number under the mark, when it is the next of the
+    // combination, is entered with a click and the expected way turns round.
+    void try_number();
     void listen();
     // The finger movement that turns the dial this frame (0 without a dial finger).
     float dial_finger_move() const;
