@@ -33,6 +33,27 @@ protected:
     static nlohmann::json plain(const std::string& name, const bool active = true) {
         return {{"name", name}, {"active", active}};
     }
+    // Plain objects of these names, each on or off, added to `objects`.
+    static void add_plain(nlohmann::json& objects, const std::vector<std::string>& names,
+                          const bool active = true) {
+        for (const std::string& n : names) {
+            objects.push_back(plain(n, active));
+        }
+    }
+    // An object holding one script: `fields` with the script's type.
+    static nlohmann::json holding(const std::string& name, const std::string& type,
+                                  nlohmann::json fields, const bool active = true) {
+        fields["type"] = type;
+        return {{"name", name}, {"active", active}, {"components", {std::move(fields)}}};
+    }
+    // Fields that each name the object of the field's own name, added to `fields`.
+    static nlohmann::json named_alike(const std::vector<std::string>& names,
+                                      nlohmann::json fields = nlohmann::json::object()) {
+        for (const std::string& n : names) {
+            fields[n] = n;
+        }
+        return fields;
+    }
 
     // Writes the set with "Test" holding the fader and `objects`, and starts in "Test".
     void play_scene(const nlohmann::json& objects) {
