@@ -1,3 +1,6 @@
+// game/level: the chapters' story and atmosphere scripts. It may use the engine, the kits,
+// game/shell (the fader and the sequence steps) and game/player (the rig).
+//
 // Registers this folder's component classes under the names scene data uses.
 #include "engine/core/registry.hpp"
 #include "game/level/amnesia.hpp"

@@ -1,3 +1,6 @@
+// game/player/puzzles: the chapters' puzzles and the lock container. It may use the engine,
+// kits/lockkit, game/player (the rig) and game/doors (its steps).
+//
 // Registers this part of the game's classes under the names scene data uses.
 #include "engine/core/registry.hpp"
 #include "game/player/player_rig.hpp"
