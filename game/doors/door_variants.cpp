@@ -79,6 +79,8 @@ void DoorSobitiya::opened() {
     sobitiya = false;
 }
 
+// The phone's scare (TelefonPicap) flickers the same way; each names a missing field in its own
+// family's words, so the two switches stay apart and share the schedule and the fields.
 void DoorSobitiya::flicker(const bool cameras_on) {
     rig.each_view(
         [cameras_on](const engine::Ref<engine::Camera>& view, const std::string_view field) {

@@ -130,11 +130,12 @@ public:
         set_colliders(on);
     }
 
-    // The lock puzzles' way to the rig when they start: the first view becomes the camera of the
-    // object tagged "Suka" (kept as it was when no object carries the tag), the pause button the
-    // object tagged "Suka1", the run button, forward button and touch-look area "Suka2" to
-    // "Suka4" and the HUD camera object "VR" (unset when no object carries the tag). Only what
-    // the row names is looked up, and only active objects are found.
+    // How the lock puzzles find their rig when they start; every lookup of the rig by its tags
+    // is here. The first view becomes the camera of the object tagged "Suka" (kept as it was
+    // when no object carries the tag), the pause button the object tagged "Suka1", the run
+    // button, forward button and touch-look area "Suka2" to "Suka4" and the HUD camera object
+    // "VR" (unset when no object carries the tag). Only what the row names is looked up, and
+    // only active objects are found.
     void find_by_tags(const engine::World& world);
 
 private:

@@ -32,6 +32,8 @@ void ResolutionDictionary::awake() {
     }
 }
 
+// ResolAND1 repeats rows of ResolAND on purpose: each table is its designers' own list, kept as
+// they wrote it.
 const std::vector<ListRow>& list_rows() {
     // clang-format off
     static const std::vector<ListRow> rows = {
