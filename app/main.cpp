@@ -1,3 +1,6 @@
+// app/: the `lowlight` command (play with its input script and log, check). It may use the
+// engine, the kits and the game.
+//
 // The `lowlight` command: plays the game headless and checks scene sets.
 // Exit status: 0 success, 1 a game, data or expectation failure, 2 a usage error.
 #include <iostream>

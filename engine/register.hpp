@@ -1,3 +1,7 @@
+// engine/: the host engine (library lowlight_engine): its registration and systems here, one
+// folder per service below. It may use its foundation and pure layers (base, physics/bullet,
+// nav/detour) and its libraries; never the kits or the game.
+//
 // Registration of the engine's own component classes (colliders, audio sources, cameras, ...),
 // one function per engine folder.
 #pragma once

@@ -1,3 +1,6 @@
+// game/: the game's own code (library lowlight_game), one folder per subsystem. It may use the
+// engine and the kits; nothing in them uses it.
+//
 // Registration of the game's component classes, one function per game folder, and of
 // everything a run needs.
 #pragma once

@@ -1,3 +1,6 @@
+// kits/: stand-ins for the packages the game's code sits on (library lowlight_kits), one folder
+// per package. They may use the engine, never the game.
+//
 // Registration of the kits' component classes, one function per kit.
 #pragma once
 

@@ -1,3 +1,6 @@
+// engine/anim: legacy clips with lengths and state-machine animators with parameters, as state
+// (no poses). It may use engine/core.
+//
 // Registers this folder's component classes.
 #include "engine/register.hpp"
 

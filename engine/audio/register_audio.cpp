@@ -1,3 +1,6 @@
+// engine/audio: clips, sources, the listener and one-shots, as state and a log of what played
+// (no sound). It may use engine/core.
+//
 // Registers this folder's component classes.
 #include "engine/register.hpp"
 

@@ -1,3 +1,6 @@
+// engine/base: the foundation without a world (library lowlight_base): maths, random numbers,
+// noise, curves and the preferences file store. It may use glm, nlohmann-json and stb only.
+//
 // Safe maths on glm vectors and quaternions shared by the engine and the game. Part of the
 // foundation layer, which exists so that these pieces build and test without the world.
 //

@@ -1,3 +1,6 @@
+// engine/core: the World, objects and transforms, components and their lifecycle, routines, the
+// registry, messages and events, assets and the log. It may use engine/base and its libraries.
+//
 // The whole host engine for one run: objects, time, routines, messages, preferences, random
 // numbers, the log and the platform systems (physics, audio, GUI, ...). No globals: a test makes
 // its own World, runs frames on it and throws it away.

@@ -1,3 +1,6 @@
+// engine/gui: the immediate-mode GUI's draw lists, the canvas UI and the software screen. It may
+// use engine/core, engine/input and engine/render.
+//
 // Registers this folder's component classes: the canvas UI's widgets. The immediate-mode GUI
 // has none: components draw through gui(world) from their on_gui.
 #include "engine/register.hpp"

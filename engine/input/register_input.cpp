@@ -1,3 +1,6 @@
+// engine/input: touches, taps on colliders, keys, the accelerometer and the named buttons and
+// axes, fed by scripts and tests. It may use engine/core.
+//
 // Registers this folder's component classes. Input has none: components read it through
 // input(world).
 #include "engine/register.hpp"

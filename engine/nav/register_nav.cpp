@@ -1,3 +1,6 @@
+// engine/nav: navigation mesh surfaces, agents and off-mesh links as components, on the Detour
+// layer (nav/detour). It may use engine/core and nav/detour.
+//
 // Registers the navigation components under the names and fields scene data uses.
 #include "engine/core/registry.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"

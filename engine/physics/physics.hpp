@@ -159,6 +159,8 @@ private:
     struct Records;
 
     template <class Record, class Owner>
+    static void add_slot(std::vector<Record>& records, Owner& owner, Record record);
+    template <class Record, class Owner>
     static void erase_slot(std::vector<Record>& records, Owner& owner);
     void forget(Component& component);
     void remove_collider(Collider& collider);

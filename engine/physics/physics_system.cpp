@@ -80,43 +80,44 @@ phys::QueryFilter filter_of(const LayerMask mask, const bool hit_triggers) {
     return phys::QueryFilter{mask.bits, hit_triggers};
 }
 
-// The hook of a phase, with the name errors are logged under.
-struct TriggerHook {
+// The hook of each phase (enter, stay, exit, in the order of phys::Phase), with the name errors
+// are logged under.
+template <class Arg>
+struct ContactHook {
     const char* name;
-    void (Component::*call)(Collider&);
+    void (Component::*call)(Arg);
 };
-struct CollisionHook {
-    const char* name;
-    void (Component::*call)(const Collision&);
+constexpr ContactHook<Collider&> k_trigger_hooks[] = {
+    {"on_trigger_enter", &Component::on_trigger_enter},
+    {"on_trigger_stay", &Component::on_trigger_stay},
+    {"on_trigger_exit", &Component::on_trigger_exit},
 };
-
-TriggerHook trigger_hook(const phys::Phase phase) {
-    switch (phase) {
-    case phys::Phase::enter:
-        return {"on_trigger_enter", &Component::on_trigger_enter};
-    case phys::Phase::stay:
-        return {"on_trigger_stay", &Component::on_trigger_stay};
-    case phys::Phase::exit:
-        break;
-    }
-    return {"on_trigger_exit", &Component::on_trigger_exit};
+constexpr ContactHook<const Collision&> k_collision_hooks[] = {
+    {"on_collision_enter", &Component::on_collision_enter},
+    {"on_collision_stay", &Component::on_collision_stay},
+    {"on_collision_exit", &Component::on_collision_exit},
+};
+template <class Arg, std::size_t N>
+const ContactHook<Arg>& hook_of(const ContactHook<Arg> (&hooks)[N], const phys::Phase phase) {
+    return hooks[static_cast<std::size_t>(phase)];
 }
 
-CollisionHook collision_hook(const phys::Phase phase) {
-    switch (phase) {
-    case phys::Phase::enter:
-        return {"on_collision_enter", &Component::on_collision_enter};
-    case phys::Phase::stay:
-        return {"on_collision_stay", &Component::on_collision_stay};
-    case phys::Phase::exit:
-        break;
+// Pushes a setting to Bullet only when the component's value differs from the one sent last.
+template <class V, class Set>
+void sync_setting(const V& wanted, V& sent, Set&& set) {
+    if (!(wanted == sent)) {
+        sent = wanted;
+        set(sent);
     }
-    return {"on_collision_exit", &Component::on_collision_exit};
 }
 
 } // namespace
 
 struct PhysicsSystem::ColliderRecord {
+    ColliderRecord(Collider& c, const phys::ColliderId added, const phys::ColliderDesc& given)
+        : component(&c), id(added), pose(given.pose), scale(given.scale), layer(given.layer),
+          trigger(given.trigger), center(given.centre), shape(c.shape_key()) {}
+
     Collider* component = nullptr;
     phys::ColliderId id = phys::ColliderId::none;
     bool enabled = true;
@@ -133,6 +134,11 @@ struct PhysicsSystem::ColliderRecord {
 };
 
 struct PhysicsSystem::BodyRecord {
+    BodyRecord(Rigidbody& b, const phys::BodyId added, const phys::BodyDesc& given)
+        : component(&b), id(added), pose(given.pose), mass(given.mass), drag(given.drag),
+          angular_drag(given.angular_drag), max_angular_velocity(given.max_angular_velocity),
+          use_gravity(given.use_gravity), kinematic(given.kinematic) {}
+
     Rigidbody* component = nullptr;
     phys::BodyId id = phys::BodyId::none;
     bool enabled = true;
@@ -147,6 +153,11 @@ struct PhysicsSystem::BodyRecord {
 };
 
 struct PhysicsSystem::CharacterRecord {
+    CharacterRecord(CharacterController& ch, const phys::CharacterId added,
+                    const phys::ColliderId capsule, const phys::CharacterDesc& given)
+        : component(&ch), id(added), collider(capsule), position(given.position),
+          height(given.height), radius(given.radius), center(given.centre), layer(given.layer) {}
+
     CharacterController* component = nullptr;
     phys::CharacterId id = phys::CharacterId::none;
     phys::ColliderId collider = phys::ColliderId::none;
@@ -179,6 +190,12 @@ struct PhysicsSystem::Records {
         by_id[index - 1] = c;
     }
 };
+
+template <class Record, class Owner>
+void PhysicsSystem::add_slot(std::vector<Record>& records, Owner& owner, Record record) {
+    owner.physics_slot_ = static_cast<std::int32_t>(records.size());
+    records.push_back(std::move(record));
+}
 
 template <class Record, class Owner>
 void PhysicsSystem::erase_slot(std::vector<Record>& records, Owner& owner) {
@@ -255,18 +272,10 @@ void PhysicsSystem::collider_enabled(Collider& c) {
             desc.step_offset = ch->stepOffset;
             desc.position = w.position;
             desc.layer = c.game_object().layer();
-            CharacterRecord r;
-            r.component = ch;
-            r.id = scene_.add_character(desc);
-            r.collider = scene_.character_collider(r.id);
-            r.position = w.position;
-            r.height = ch->height;
-            r.radius = ch->radius;
-            r.center = ch->center;
-            r.layer = desc.layer;
-            rs.name(r.collider, &c);
-            c.physics_slot_ = static_cast<std::int32_t>(rs.characters.size());
-            rs.characters.push_back(r);
+            const phys::CharacterId id = scene_.add_character(desc);
+            const phys::ColliderId capsule = scene_.character_collider(id);
+            rs.name(capsule, &c);
+            add_slot(rs.characters, c, CharacterRecord(*ch, id, capsule, desc));
             return;
         }
         CharacterRecord& r = rs.characters[static_cast<std::size_t>(c.physics_slot_)];
@@ -284,18 +293,9 @@ void PhysicsSystem::collider_enabled(Collider& c) {
         desc.scale = w.scale;
         desc.trigger = c.isTrigger;
         desc.layer = c.game_object().layer();
-        ColliderRecord r;
-        r.component = &c;
-        r.id = scene_.add_collider(desc);
-        r.pose = desc.pose;
-        r.scale = desc.scale;
-        r.layer = desc.layer;
-        r.trigger = desc.trigger;
-        r.center = desc.centre;
-        r.shape = c.shape_key();
-        rs.name(r.id, &c);
-        c.physics_slot_ = static_cast<std::int32_t>(rs.colliders.size());
-        rs.colliders.push_back(r);
+        const phys::ColliderId id = scene_.add_collider(desc);
+        rs.name(id, &c);
+        add_slot(rs.colliders, c, ColliderRecord(c, id, desc));
         resolve_owner(c);
         return;
     }
@@ -398,24 +398,13 @@ void PhysicsSystem::sync_collider(ColliderRecord& r, const bool statics_moved) {
     if ((r.body != nullptr || statics_moved) && t.parent() != r.parent) {
         resolve_owner(c);
     }
-    const Collider::ShapeKey key = c.shape_key();
-    if (!(key == r.shape)) {
-        r.shape = key;
-        scene_.set_shape(r.id, c.physics_shape());
-    }
-    if (c.isTrigger != r.trigger) {
-        r.trigger = c.isTrigger;
-        scene_.set_trigger(r.id, r.trigger);
-    }
-    if (c.center != r.center) {
-        r.center = c.center;
-        scene_.set_centre(r.id, r.center);
-    }
-    const int layer = c.game_object().layer();
-    if (layer != r.layer) {
-        r.layer = layer;
-        scene_.set_collider_layer(r.id, layer);
-    }
+    const phys::ColliderId id = r.id;
+    sync_setting(c.shape_key(), r.shape,
+                 [&](const Collider::ShapeKey&) { scene_.set_shape(id, c.physics_shape()); });
+    sync_setting(c.isTrigger, r.trigger, [&](const bool v) { scene_.set_trigger(id, v); });
+    sync_setting(c.center, r.center, [&](const glm::vec3 v) { scene_.set_centre(id, v); });
+    sync_setting(c.game_object().layer(), r.layer,
+                 [&](const int v) { scene_.set_collider_layer(id, v); });
     if (r.body != nullptr) {
         const WorldPose body_world = world_pose(r.body->transform());
         const std::optional<phys::Pose> local =
@@ -433,10 +422,7 @@ void PhysicsSystem::sync_collider(ColliderRecord& r, const bool statics_moved) {
         }
         const glm::vec3 scale =
             &r.body->game_object() == &c.game_object() ? body_world.scale : world_pose(t).scale;
-        if (scale != r.scale) {
-            r.scale = scale;
-            scene_.set_collider_scale(r.id, scale);
-        }
+        sync_setting(scale, r.scale, [&](const glm::vec3 v) { scene_.set_collider_scale(id, v); });
         return;
     }
     if (!statics_moved) {
@@ -445,10 +431,7 @@ void PhysicsSystem::sync_collider(ColliderRecord& r, const bool statics_moved) {
     const WorldPose w = world_pose(t);
     watch_chain(t);
     ++records_->static_pose_reads;
-    if (w.scale != r.scale) {
-        r.scale = w.scale;
-        scene_.set_collider_scale(r.id, w.scale);
-    }
+    sync_setting(w.scale, r.scale, [&](const glm::vec3 v) { scene_.set_collider_scale(id, v); });
     const phys::Pose pose{w.position, w.rotation};
     if (!same_pose(pose, r.pose)) {
         r.pose = pose;
@@ -470,18 +453,7 @@ void PhysicsSystem::body_enabled(Rigidbody& b) {
         desc.kinematic = b.isKinematic;
         desc.max_angular_velocity = b.maxAngularVelocity;
         desc.pose = phys::Pose{w.position, w.rotation};
-        BodyRecord r;
-        r.component = &b;
-        r.id = scene_.add_body(desc);
-        r.pose = desc.pose;
-        r.mass = desc.mass;
-        r.drag = desc.drag;
-        r.angular_drag = desc.angular_drag;
-        r.max_angular_velocity = desc.max_angular_velocity;
-        r.use_gravity = desc.use_gravity;
-        r.kinematic = desc.kinematic;
-        b.physics_slot_ = static_cast<std::int32_t>(rs.bodies.size());
-        rs.bodies.push_back(std::move(r));
+        add_slot(rs.bodies, b, BodyRecord(b, scene_.add_body(desc), desc));
     } else {
         BodyRecord& r = rs.bodies[static_cast<std::size_t>(b.physics_slot_)];
         if (!r.enabled) {
@@ -542,17 +514,6 @@ void PhysicsSystem::remove_body(Rigidbody& b) {
     erase_slot(rs.bodies, b);
 }
 
-namespace {
-// Pushes a body setting to Bullet only when the component's value differs from the one sent last.
-template <class V, class Set>
-void sync_setting(const V& wanted, V& sent, Set&& set) {
-    if (wanted != sent) {
-        sent = wanted;
-        set(sent);
-    }
-}
-} // namespace
-
 void PhysicsSystem::sync_body(BodyRecord& r) {
     const Rigidbody& b = *r.component;
     const phys::BodyId id = r.id;
@@ -590,16 +551,10 @@ void PhysicsSystem::sync_character(CharacterRecord& r) {
         r.center = ch.center;
         scene_.set_character_capsule(r.id, r.height, r.radius, r.center);
     }
-    const int layer = ch.game_object().layer();
-    if (layer != r.layer) {
-        r.layer = layer;
-        scene_.set_collider_layer(r.collider, layer);
-    }
-    const glm::vec3 position = world_pose(ch.transform()).position;
-    if (position != r.position) {
-        r.position = position;
-        scene_.set_character_position(r.id, position);
-    }
+    sync_setting(ch.game_object().layer(), r.layer,
+                 [&](const int v) { scene_.set_collider_layer(r.collider, v); });
+    sync_setting(world_pose(ch.transform()).position, r.position,
+                 [&](const glm::vec3 v) { scene_.set_character_position(r.id, v); });
 }
 
 std::uint32_t PhysicsSystem::move_character(CharacterController& ch, const glm::vec3 motion) {
@@ -720,58 +675,51 @@ void PhysicsSystem::dispatch(const phys::StepEvents& events) {
         }
         return !targets.empty();
     };
-    const auto deliver = [&](const phys::ColliderId self_id, const phys::ColliderId other_id,
-                             const char* hook_name, const auto& call) {
-        for (const Ref<Component>& ref : targets) {
-            Component* c = ref.get();
-            if (c == nullptr || !live(self_id) || !live(other_id) ||
-                !c->game_object().active_in_hierarchy()) {
+    // Both sides of a pair while both colliders are live: the side's components with the hook,
+    // each while still active, get the argument that `argument_for(a_side, other)` makes.
+    const auto each_side = [&](const phys::ColliderId a, const phys::ColliderId b,
+                               const std::uint32_t mask, const auto& hook,
+                               const auto& argument_for) {
+        for (const bool a_side : {true, false}) {
+            const phys::ColliderId self_id = a_side ? a : b;
+            const phys::ColliderId other_id = a_side ? b : a;
+            if (!live(self_id) || !live(other_id)) {
+                break;
+            }
+            if (!gather(*collider_of(self_id), mask)) {
                 continue;
             }
-            world_.guarded(*c, hook_name, [&] { call(*c); });
+            decltype(auto) argument = argument_for(a_side, *collider_of(other_id));
+            for (const Ref<Component>& ref : targets) {
+                Component* c = ref.get();
+                if (c == nullptr || !live(self_id) || !live(other_id) ||
+                    !c->game_object().active_in_hierarchy()) {
+                    continue;
+                }
+                world_.guarded(*c, hook.name, [&] { (c->*hook.call)(argument); });
+            }
         }
     };
 
     for (const phys::TriggerEvent& e : events.triggers) {
-        const TriggerHook hook = trigger_hook(e.phase);
-        for (const bool a_side : {true, false}) {
-            const phys::ColliderId self_id = a_side ? e.a : e.b;
-            const phys::ColliderId other_id = a_side ? e.b : e.a;
-            if (!live(self_id) || !live(other_id)) {
-                break;
-            }
-            Collider& self = *collider_of(self_id);
-            Collider& other = *collider_of(other_id);
-            if (gather(self, hook_trigger)) {
-                deliver(self_id, other_id, hook.name, [&](Component& c) { (c.*hook.call)(other); });
-            }
-        }
+        each_side(e.a, e.b, hook_trigger, hook_of(k_trigger_hooks, e.phase),
+                  [](bool, Collider& other) -> Collider& { return other; });
     }
-
     for (const phys::CollisionEvent& e : events.collisions) {
-        const CollisionHook hook = collision_hook(e.phase);
-        for (const bool a_side : {true, false}) {
-            const phys::ColliderId self_id = a_side ? e.a : e.b;
-            const phys::ColliderId other_id = a_side ? e.b : e.a;
-            if (!live(self_id) || !live(other_id)) {
-                break;
-            }
-            Collider& self = *collider_of(self_id);
-            Collider& other = *collider_of(other_id);
-            if (!gather(self, hook_collision)) {
-                continue;
-            }
-            Collision collision;
-            collision.collider = Ref<Collider>(&other);
-            collision.rigidbody = Ref<Rigidbody>(attached_body(other));
-            collision.relative_velocity = a_side ? e.relative_velocity : -e.relative_velocity;
-            collision.contacts.reserve(e.contacts.size());
-            for (const phys::ContactPoint& p : e.contacts) {
-                collision.contacts.push_back(
-                    ContactPoint{p.point, a_side ? p.normal : -p.normal, p.separation});
-            }
-            deliver(self_id, other_id, hook.name, [&](Component& c) { (c.*hook.call)(collision); });
-        }
+        each_side(e.a, e.b, hook_collision, hook_of(k_collision_hooks, e.phase),
+                  [&](const bool a_side, Collider& other) {
+                      Collision collision;
+                      collision.collider = Ref<Collider>(&other);
+                      collision.rigidbody = Ref<Rigidbody>(attached_body(other));
+                      collision.relative_velocity =
+                          a_side ? e.relative_velocity : -e.relative_velocity;
+                      collision.contacts.reserve(e.contacts.size());
+                      for (const phys::ContactPoint& p : e.contacts) {
+                          collision.contacts.push_back(
+                              ContactPoint{p.point, a_side ? p.normal : -p.normal, p.separation});
+                      }
+                      return collision;
+                  });
     }
 }
 

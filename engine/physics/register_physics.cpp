@@ -1,3 +1,7 @@
+// engine/physics: colliders, rigid bodies, character controllers, casts, triggers, contacts and
+// screen taps, mirrored into the Bullet layer (physics/bullet). It may use engine/core, the
+// scene set's layers (engine/scene), engine/input and the main camera (engine/render).
+//
 // Registers the collider, rigid-body and character-controller classes under the names and
 // fields scene data uses.
 #include "engine/core/registry.hpp"

@@ -1,3 +1,7 @@
+// engine/render: cameras, lights, materials, render and quality settings, the screen, line
+// renderers, text meshes, occlusion portals and image hooks, as state (no pixels). It may use
+// engine/core and engine/input.
+//
 // Registers this folder's component classes.
 #include "engine/register.hpp"
 

@@ -1,3 +1,6 @@
+// game/creatures: the brain-driven creatures, their behaviours, eyes, health and looks, and the
+// off-mesh link movers. It may use the engine and game/doors (the runner's trigger).
+//
 // Registers the brain-driven creatures' classes under the names scene data uses, the master
 // mind's start-up hook and the statics a fresh run resets.
 #include <algorithm>

@@ -79,23 +79,21 @@ void DoorSobitiya::opened() {
     sobitiya = false;
 }
 
+// The phone's scare (TelefonPicap) flickers the same way; each names a missing field in its own
+// family's words, so the two switches stay apart and share the schedule and the fields.
 void DoorSobitiya::flicker(const bool cameras_on) {
-    in(Camera1, "Camera1").set_enabled(cameras_on);
-    in(Camera2, "Camera2").set_enabled(cameras_on);
+    rig.each_view(
+        [cameras_on](const engine::Ref<engine::Camera>& view, const std::string_view field) {
+            in(view, field).set_enabled(cameras_on);
+        });
     doors::set_shown(SaundGHUM, "SaundGHUM", !cameras_on);
     doors::set_shown(Ispug, "Ispug", !cameras_on);
 }
 
 engine::Routine DoorSobitiya::Horror() {
-    struct Phase {
-        bool cameras_on;
-        float seconds;
-    };
-    constexpr Phase phases[] = {
-        {false, 0.15f}, {true, 0.15f}, {false, 0.15f}, {true, 0.35f}, {false, 0.5f}};
     co_await engine::wait(2.0f);
-    for (const Phase& phase : phases) {
-        flicker(phase.cameras_on);
+    for (const FlickerPhase& phase : k_scare_flicker) {
+        flicker(phase.views_on);
         co_await engine::wait(phase.seconds);
     }
     flicker(true);

@@ -4,9 +4,9 @@
 // opens once and is later slammed shut for good.
 #pragma once
 
-#include "engine/render/camera.hpp"
 #include "game/doors/blockers.hpp"
 #include "game/doors/toggle_door.hpp"
+#include "game/player/player_rig.hpp"
 
 namespace game {
 
@@ -59,18 +59,11 @@ public:
 
 // The first opening starts the scare beside it: the cameras flicker off with the scare objects
 // shown, 3.3 s from the start of the opening in all.
-class DoorSobitiya : public ToggleDoor {
+class DoorSobitiya : public ToggleDoor, public ScareFields {
 public:
     using ToggleDoor::ToggleDoor;
     bool sobitiya = true;
-    engine::Ref<engine::Camera> Camera1;
-    engine::Ref<engine::Camera> Camera2;
-    engine::ObjectRef Ispug;
-    engine::ObjectRef SaundGHUM;
-    engine::ObjectRef Horror1;
-    engine::Ref<engine::AudioSource> SaundObjectPlay;
-    engine::AssetRef<engine::AudioClip> SaundPlay;
-    float volume = 0.0f;
+    PlayerRig rig{rig_row("DoorSobitiya")}; // Camera1, Camera2
 
     engine::Routine Horror();
 

@@ -12,6 +12,7 @@
 #include "game/doors/object_swaps.hpp"
 #include "game/doors/one_shot_doors.hpp"
 #include "game/doors/toggle_door.hpp"
+#include "game/player/player_rig.hpp"
 #include "game/register.hpp"
 
 namespace game {
@@ -117,16 +118,8 @@ void register_toggle_doors(engine::Registry& r) {
         }
         case DoorExtra::jump_scare: {
             auto b = add_door<DoorSobitiya>(r, row);
-            b.field("sobitiya", &DoorSobitiya::sobitiya)
-                .field("Camera1", &DoorSobitiya::Camera1)
-                .field("Camera2", &DoorSobitiya::Camera2)
-                .field("Ispug", &DoorSobitiya::Ispug)
-                .field("SaundGHUM", &DoorSobitiya::SaundGHUM)
-                .field("Horror1", &DoorSobitiya::Horror1)
-                .field("SaundObjectPlay", &DoorSobitiya::SaundObjectPlay)
-                .field("SaundPlay", &DoorSobitiya::SaundPlay)
-                .field("volume", &DoorSobitiya::volume)
-                .handler("Horror", &DoorSobitiya::Horror);
+            b.field("sobitiya", &DoorSobitiya::sobitiya);
+            add_scare_fields(add_rig_fields(b)).handler("Horror", &DoorSobitiya::Horror);
             place_after(b.info(), "sobitiya", "dclosed");
             break;
         }

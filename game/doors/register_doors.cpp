@@ -1,3 +1,7 @@
+// game/doors: the door family, keys and blockers, the activation relay, trigger volumes and
+// relays, damage zones and teleports. It may use the engine, kits/filters and game/player (the
+// rig the scare door switches).
+//
 // Registers the activation relay, the trigger volumes and the relays under the names and fields
 // scene data uses; the families register one name per row of their tables.
 #include "engine/core/registry.hpp"

@@ -6,24 +6,17 @@
 
 namespace game {
 
-using level::enable;
 using level::show;
 using level::warn_if_host;
 
-void StartLevel6::set_views(const bool on) {
-    enable(*this, PlayerCamera, "PlayerCamera", on);
-    enable(*this, HudoCamera, "HudoCamera", on);
-    enable(*this, PlayerCameraWeapon, "PlayerCameraWeapon", on);
-}
-
 void StartLevel6::start() {
     warn_if_host(*this, CameraVR, "CameraVR", "intro");
-    warn_if_host(*this, Pause, "Pause", "intro");
+    warn_if_host(*this, rig.pause, rig.pause_field(), "intro");
     warn_if_host(*this, Max, "Max", "intro");
     warn_if_host(*this, CamIntro, "CamIntro", "intro");
     show(*this, CameraVR, "CameraVR", false);
-    show(*this, Pause, "Pause", false);
-    set_views(false);
+    show(*this, rig.pause, rig.pause_field(), false);
+    level::set_views(*this, rig, false);
     start_routine(intro());
 }
 
@@ -35,61 +28,49 @@ engine::Routine StartLevel6::intro() {
     co_await engine::wait(0.2f);
     show(*this, Max, "Max", false);
     show(*this, CamIntro, "CamIntro", false);
-    show(*this, Pause, "Pause", true);
+    show(*this, rig.pause, rig.pause_field(), true);
     show(*this, CameraVR, "CameraVR", true);
     show(*this, TargetM1, "TargetM1", true);
     fade(-1, 0.5f);
-    set_views(true);
+    level::set_views(*this, rig, true);
     co_await engine::wait(2.0f);
     show(*this, SaundLevelON, "SaundLevelON", true);
     show(*this, Glava, "Glava", true);
 }
 
-void CameraIntroL04::set_views(const bool on) {
-    enable(*this, Camera1, "Camera1", on);
-    enable(*this, Camera2, "Camera2", on);
-    enable(*this, Camera3, "Camera3", on);
-}
-
 engine::Routine CameraIntroL04::Intro() {
-    warn_if_host(*this, Pause, "Pause", "Intro");
+    warn_if_host(*this, rig.pause, rig.pause_field(), "Intro");
     show(*this, TargetM, "TargetM", true);
     fade(1, 0.7f);
     co_await engine::wait(1.0f);
-    show(*this, Pause, "Pause", false);
+    show(*this, rig.pause, rig.pause_field(), false);
     level::set_collider(*this, Look, "Look", false);
-    set_views(false);
+    level::set_views(*this, rig, false);
     show(*this, CameraEchen, "CameraEchen", true);
     co_await engine::wait(7.0f);
     fade(1, 0.7f);
     co_await engine::wait(1.0f);
     fade(-1, 0.7f);
     show(*this, CameraEchen, "CameraEchen", false);
-    show(*this, Pause, "Pause", true);
+    show(*this, rig.pause, rig.pause_field(), true);
     level::set_collider(*this, Look, "Look", true);
     show(*this, OBJ01, "OBJ01", true);
     show(*this, OBJ02, "OBJ02", true);
-    set_views(true);
+    level::set_views(*this, rig, true);
     show(*this, TargetM2, "TargetM2", true);
 }
 
-void ZombiCameraAction::set_views(const bool on) {
-    enable(*this, Camera1, "Camera1", on);
-    enable(*this, Camera2, "Camera2", on);
-    enable(*this, Camera3, "Camera3", on);
-}
-
 engine::Routine ZombiCameraAction::intro() {
-    warn_if_host(*this, Pause, "Pause", "intro");
+    warn_if_host(*this, rig.pause, rig.pause_field(), "intro");
     show(*this, TargetM, "TargetM", true);
-    show(*this, Pause, "Pause", false);
-    set_views(false);
+    show(*this, rig.pause, rig.pause_field(), false);
+    level::set_views(*this, rig, false);
     show(*this, CameraZombi, "CameraZombi", true);
     show(*this, SaundM, "SaundM", true);
     co_await engine::wait(2.3f);
     show(*this, CameraZombi, "CameraZombi", false);
-    show(*this, Pause, "Pause", true);
-    set_views(true);
+    show(*this, rig.pause, rig.pause_field(), true);
+    level::set_views(*this, rig, true);
     show(*this, TargetM2, "TargetM2", true);
 }
 
@@ -107,9 +88,7 @@ engine::Routine SinemaScrept::EndVideo() {
     co_await engine::wait(0.5f);
     show(*this, MaxScen, "MaxScen", false);
     show(*this, TextScen, "TextScen", true);
-    enable(*this, PlayerCamera, "PlayerCamera", true);
-    enable(*this, PlayerCamera1, "PlayerCamera1", true);
-    enable(*this, PlayerCamera2, "PlayerCamera2", true);
+    level::set_views(*this, rig, true);
     fade(-1, 0.3f);
 }
 
@@ -118,10 +97,9 @@ void StartIntroL6::start() {
 }
 
 engine::Routine StartIntroL6::Intro() {
-    level::set_collider(*this, Pause, "Pause", false);
+    level::set_collider(*this, rig.pause, rig.pause_field(), false);
     level::set_collider(*this, Camera, "Camera", false);
-    enable(*this, PlayerCamera, "PlayerCamera", false);
-    enable(*this, PlayerCamera1, "PlayerCamera1", false);
+    level::set_views(*this, rig, false);
     show(*this, StartDialog, "StartDialog", true);
     show(*this, TargetM1, "TargetM1", true);
     show(*this, Quessa, "Quessa", true);
@@ -143,9 +121,7 @@ void StartLevelCamera::start() {
 }
 
 void StartLevelCamera::Fun() {
-    enable(*this, PlayerCamera, "PlayerCamera", false);
-    enable(*this, PlayerCamera1, "PlayerCamera1", false);
-    enable(*this, PlayerCamera2, "PlayerCamera2", false);
+    level::set_views(*this, rig, false);
 }
 
 engine::Routine WimLevelIntro::StartIntro() {

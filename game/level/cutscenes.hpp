@@ -8,7 +8,7 @@
 #include "engine/core/assets.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/render/camera.hpp"
+#include "game/player/player_rig.hpp"
 
 namespace game {
 
@@ -17,12 +17,9 @@ namespace game {
 class StartLevel6 final : public engine::Component {
 public:
     engine::ObjectRef CamIntro;
-    engine::Ref<engine::Camera> PlayerCamera;
-    engine::Ref<engine::Camera> PlayerCameraWeapon;
-    engine::Ref<engine::Camera> HudoCamera;
+    PlayerRig rig{rig_row("StartLevel6")}; // PlayerCamera, PlayerCameraWeapon, HudoCamera, Pause
     engine::ObjectRef Max;
     engine::ObjectRef TargetM1;
-    engine::ObjectRef Pause;
     engine::ObjectRef Glava;
     engine::ObjectRef CameraVR;
     engine::ObjectRef CubNerrie;
@@ -30,18 +27,12 @@ public:
 
     void start() override;
     engine::Routine intro();
-
-private:
-    void set_views(bool on);
 };
 
 // A 7 s view through CameraEchen between two fades towards black.
 class CameraIntroL04 final : public engine::Component {
 public:
-    engine::Ref<engine::Camera> Camera1;
-    engine::Ref<engine::Camera> Camera2;
-    engine::Ref<engine::Camera> Camera3;
-    engine::ObjectRef Pause;
+    PlayerRig rig{rig_row("CameraIntroL04")}; // Camera1, Camera2, Camera3, Pause
     engine::ObjectRef CameraEchen;
     engine::ObjectRef TargetM;
     engine::ObjectRef TargetM2;
@@ -50,35 +41,24 @@ public:
     engine::ObjectRef Look;
 
     engine::Routine Intro();
-
-private:
-    void set_views(bool on);
 };
 
 // A 2.3 s cut to the zombie camera, without fades; its sound stays on.
 class ZombiCameraAction final : public engine::Component {
 public:
-    engine::Ref<engine::Camera> Camera1;
-    engine::Ref<engine::Camera> Camera2;
-    engine::Ref<engine::Camera> Camera3;
+    PlayerRig rig{rig_row("ZombiCameraAction")}; // Camera1, Camera2, Camera3, Pause
     engine::ObjectRef SaundM;
-    engine::ObjectRef Pause;
     engine::ObjectRef CameraZombi;
     engine::ObjectRef TargetM;
     engine::ObjectRef TargetM2;
 
     engine::Routine intro();
-
-private:
-    void set_views(bool on);
 };
 
 // A 10 s scene through MaxScen; at its end the player's views come back, whatever took them.
 class SinemaScrept final : public engine::Component {
 public:
-    engine::Ref<engine::Camera> PlayerCamera;
-    engine::Ref<engine::Camera> PlayerCamera1;
-    engine::Ref<engine::Camera> PlayerCamera2;
+    PlayerRig rig{rig_row("SinemaScrept")}; // PlayerCamera, PlayerCamera1, PlayerCamera2
     engine::ObjectRef MaxScen;
     engine::ObjectRef VideoCamera;
     engine::ObjectRef TextScen;
@@ -95,9 +75,7 @@ public:
     engine::ObjectRef TargetM1;
     engine::ObjectRef Max;
     engine::ObjectRef Max2;
-    engine::Ref<engine::Camera> PlayerCamera;
-    engine::Ref<engine::Camera> PlayerCamera1;
-    engine::ObjectRef Pause;
+    PlayerRig rig{rig_row("StartIntroL6")}; // PlayerCamera, PlayerCamera1, Pause
     engine::ObjectRef Camera;
     engine::ObjectRef TargetCamera;
     engine::ObjectRef StartDialog;
@@ -120,9 +98,7 @@ public:
 // Takes the player's views away when its object starts (a later scene gives them back).
 class StartLevelCamera final : public engine::Component {
 public:
-    engine::Ref<engine::Camera> PlayerCamera;
-    engine::Ref<engine::Camera> PlayerCamera1;
-    engine::Ref<engine::Camera> PlayerCamera2;
+    PlayerRig rig{rig_row("StartLevelCamera")}; // PlayerCamera, PlayerCamera1, PlayerCamera2
 
     void start() override;
     void Fun();

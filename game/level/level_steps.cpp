@@ -11,6 +11,12 @@ void show(const engine::Component& self, const engine::ObjectRef& ref, const std
     steps::need(self, ref, field).set_active(on);
 }
 
+void set_views(const engine::Component& self, const PlayerRig& rig, const bool on) {
+    rig.each_view([&](const engine::Ref<engine::Camera>& view, const std::string_view field) {
+        enable(self, view, field, on);
+    });
+}
+
 void set_collider(const engine::Component& self, const engine::ObjectRef& ref,
                   const std::string_view field, const bool on) {
     engine::Collider* collider = steps::need(self, ref, field).get_component<engine::Collider>();

@@ -14,6 +14,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/error.hpp"
 #include "engine/core/game_object.hpp"
+#include "game/player/player_rig.hpp"
 #include "game/shell/sequence_steps.hpp"
 
 namespace game::level {
@@ -38,6 +39,9 @@ void enable(const engine::Component& self, const engine::Ref<T>& ref, const std:
             const bool on) {
     steps::need(self, ref, field).set_enabled(on);
 }
+
+// Enables or disables the player's views that a script's rig names, in the row's order.
+void set_views(const engine::Component& self, const PlayerRig& rig, bool on);
 
 // Enables or disables the first collider of a field's object: the object stays visible.
 void set_collider(const engine::Component& self, const engine::ObjectRef& ref,

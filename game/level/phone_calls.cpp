@@ -9,7 +9,6 @@
 
 namespace game {
 
-using level::enable;
 using level::show;
 
 // ---------------------------------------------------------------- the build-up
@@ -97,27 +96,20 @@ void TelefonPicap::Picap1() {
     show(*this, DoorClose, "DoorClose", false);
 }
 
-void TelefonPicap::flicker(const bool scare) {
-    enable(*this, Camera1, "Camera1", !scare);
-    enable(*this, Camera2, "Camera2", !scare);
-    show(*this, SaundGHUM, "SaundGHUM", scare);
-    show(*this, Ispug, "Ispug", scare);
+void TelefonPicap::flicker(const bool views_on) {
+    level::set_views(*this, rig, views_on);
+    show(*this, SaundGHUM, "SaundGHUM", !views_on);
+    show(*this, Ispug, "Ispug", !views_on);
 }
 
 engine::Routine TelefonPicap::Sulva2() {
     level::warn_if_host(*this, SaundGHUM, "SaundGHUM", "Sulva2");
     level::warn_if_host(*this, Ispug, "Ispug", "Sulva2");
+    for (const FlickerPhase& phase : k_scare_flicker) {
+        flicker(phase.views_on);
+        co_await engine::wait(phase.seconds);
+    }
     flicker(true);
-    co_await engine::wait(0.15f);
-    flicker(false);
-    co_await engine::wait(0.15f);
-    flicker(true);
-    co_await engine::wait(0.15f);
-    flicker(false);
-    co_await engine::wait(0.35f);
-    flicker(true);
-    co_await engine::wait(0.5f);
-    flicker(false);
     show(*this, Horror1, "Horror1", false);
     level::play_once(*this, SaundObjectPlay, "SaundObjectPlay", SaundPlay, "SaundPlay", volume);
 }
@@ -135,7 +127,7 @@ void TelefonPicapL1::Picap() {
 }
 
 void TelefonUPL11::Picap() {
-    level::set_collider(*this, Pause, "Pause", false);
+    level::set_collider(*this, rig.pause, rig.pause_field(), false);
     show(*this, ZVUKTelefon, "ZVUKTelefon", true);
     show(*this, TelefonUP, "TelefonUP", false);
     show(*this, DialgStart, "DialgStart", true);
@@ -192,9 +184,9 @@ engine::Routine TelefonUpravlenie::ActiveTelefon() {
     show(*this, ReverZone, "ReverZone", true);
     show(*this, Otvet2, "Otvet2", true);
     co_await engine::wait(2.0f);
-    engine::GameObject& camera = steps::need(*this, PlayerCamera, "PlayerCamera").game_object();
+    engine::GameObject& camera = steps::need(*this, rig.views[0], rig.row().views[0]).game_object();
     if (!kits::set_filter_enabled(&camera, kits::FilterKind::vhs_tape, true)) {
-        throw engine::EngineError(steps::where(*this, "PlayerCamera") + " (" + camera.path() +
+        throw engine::EngineError(steps::where(*this, rig.row().views[0]) + " (" + camera.path() +
                                   ") has no VHSTapeFilter");
     }
     show(*this, OtvetitSound, "OtvetitSound", true);

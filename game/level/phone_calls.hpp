@@ -8,8 +8,8 @@
 #include "engine/core/assets.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/render/camera.hpp"
 #include "game/level/subtitle_sequence.hpp"
+#include "game/player/player_rig.hpp"
 
 namespace game {
 
@@ -78,20 +78,13 @@ protected:
 
 // A phone picked up (the pick-up sound, then the button and the door swap), and the scare
 // flicker of the player's views bound to it.
-class TelefonPicap final : public engine::Component {
+class TelefonPicap final : public engine::Component, public ScareFields {
 public:
     engine::ObjectRef TelefonObject;
     engine::ObjectRef TelefonCnopca;
     engine::ObjectRef DoorOpen;
     engine::ObjectRef DoorClose;
-    engine::Ref<engine::Camera> Camera1;
-    engine::Ref<engine::Camera> Camera2;
-    engine::ObjectRef Ispug;
-    engine::ObjectRef SaundGHUM;
-    engine::ObjectRef Horror1;
-    engine::Ref<engine::AudioSource> SaundObjectPlay;
-    engine::AssetRef<engine::AudioClip> SaundPlay;
-    float volume = 0.0f;
+    PlayerRig rig{rig_row("TelefonPicap")}; // Camera1, Camera2
     engine::Ref<engine::AudioSource> SaundRazgovor;
     engine::AssetRef<engine::AudioClip> PicapSaund;
 
@@ -100,7 +93,7 @@ public:
     engine::Routine Sulva2();
 
 private:
-    void flicker(bool scare);
+    void flicker(bool views_on);
 };
 
 // Pick-ups that swap phone objects at once.
@@ -128,7 +121,7 @@ public:
     engine::ObjectRef DialgStart;
     engine::ObjectRef TelefonUP;
     engine::ObjectRef ZVUKTelefon;
-    engine::ObjectRef Pause;
+    PlayerRig rig{rig_row("TelefonUPL11")}; // Pause
 
     void Picap();
 };
@@ -137,7 +130,7 @@ public:
 // answering turns the view to tape and ends the game in "TheEND" 9.3 s after the tap.
 class TelefonUpravlenie final : public engine::Component {
 public:
-    engine::Ref<engine::Camera> PlayerCamera;
+    PlayerRig rig{rig_row("TelefonUpravlenie")}; // PlayerCamera
     engine::Ref<engine::AudioSource> ZvukSource;
     engine::AssetRef<engine::AudioClip> PolojitSound;
     engine::ObjectRef OtvetitSound;

@@ -1,3 +1,6 @@
+// game/level: the chapters' story and atmosphere scripts. It may use the engine, the kits,
+// game/shell (the fader and the sequence steps) and game/player (the rig).
+//
 // Registers this folder's component classes under the names scene data uses.
 #include "engine/core/registry.hpp"
 #include "game/level/amnesia.hpp"
@@ -5,6 +8,7 @@
 #include "game/level/cutscenes.hpp"
 #include "game/level/phone_calls.hpp"
 #include "game/level/subtitle_sequence.hpp"
+#include "game/player/player_rig.hpp"
 #include "game/register.hpp"
 
 namespace game {
@@ -26,8 +30,8 @@ engine::ClassBuilder<T> add_subtitle(engine::Registry& r, const std::string_view
     if (row.panel) {
         c.field("TextOpen", &SubtitleSequence::TextOpen)
             .field("TextClose", &SubtitleSequence::TextClose)
-            .field("TextAnimationRoot", &SubtitleSequence::TextAnimationRoot)
-            .field("Pause", &SubtitleSequence::Pause);
+            .field("TextAnimationRoot", &SubtitleSequence::TextAnimationRoot);
+        add_rig_fields(c);
     }
     return c;
 }
@@ -57,19 +61,13 @@ void register_phone_calls(engine::Registry& r) {
     add_subtitle<TelefonRazgovorIntro>(r, "TelefonRazgovorIntro")
         .field("Zvonok", &TelefonRazgovorIntro::Zvonok)
         .field("Zvonok2", &TelefonRazgovorIntro::Zvonok2);
-    r.add<TelefonPicap>("TelefonPicap")
-        .field("TelefonObject", &TelefonPicap::TelefonObject)
+    auto phone = r.add<TelefonPicap>("TelefonPicap");
+    phone.field("TelefonObject", &TelefonPicap::TelefonObject)
         .field("TelefonCnopca", &TelefonPicap::TelefonCnopca)
         .field("DoorOpen", &TelefonPicap::DoorOpen)
-        .field("DoorClose", &TelefonPicap::DoorClose)
-        .field("Camera1", &TelefonPicap::Camera1)
-        .field("Camera2", &TelefonPicap::Camera2)
-        .field("Ispug", &TelefonPicap::Ispug)
-        .field("SaundGHUM", &TelefonPicap::SaundGHUM)
-        .field("Horror1", &TelefonPicap::Horror1)
-        .field("SaundObjectPlay", &TelefonPicap::SaundObjectPlay)
-        .field("SaundPlay", &TelefonPicap::SaundPlay)
-        .field("volume", &TelefonPicap::volume)
+        .field("DoorClose", &TelefonPicap::DoorClose);
+    add_rig_fields(phone);
+    add_scare_fields(phone)
         .field("SaundRazgovor", &TelefonPicap::SaundRazgovor)
         .field("PicapSaund", &TelefonPicap::PicapSaund)
         .handler("Picap", &TelefonPicap::Picap)
@@ -85,14 +83,12 @@ void register_phone_calls(engine::Registry& r) {
         .field("TextLevel", &TelefonPicapL1::TextLevel)
         .field("Saund", &TelefonPicapL1::Saund)
         .handler("Picap", &TelefonPicapL1::Picap);
-    r.add<TelefonUPL11>("TelefonUPL11")
+    add_rig_fields(r.add<TelefonUPL11>("TelefonUPL11"))
         .field("DialgStart", &TelefonUPL11::DialgStart)
         .field("TelefonUP", &TelefonUPL11::TelefonUP)
         .field("ZVUKTelefon", &TelefonUPL11::ZVUKTelefon)
-        .field("Pause", &TelefonUPL11::Pause)
         .handler("Picap", &TelefonUPL11::Picap);
-    r.add<TelefonUpravlenie>("TelefonUpravlenie")
-        .field("PlayerCamera", &TelefonUpravlenie::PlayerCamera)
+    add_rig_fields(r.add<TelefonUpravlenie>("TelefonUpravlenie"))
         .field("ZvukSource", &TelefonUpravlenie::ZvukSource)
         .field("PolojitSound", &TelefonUpravlenie::PolojitSound)
         .field("OtvetitSound", &TelefonUpravlenie::OtvetitSound)
@@ -129,24 +125,15 @@ void register_captions(engine::Registry& r) {
 }
 
 void register_cutscenes(engine::Registry& r) {
-    r.add<StartLevel6>("StartLevel6")
-        .field("CamIntro", &StartLevel6::CamIntro)
-        .field("PlayerCamera", &StartLevel6::PlayerCamera)
-        .field("PlayerCameraWeapon", &StartLevel6::PlayerCameraWeapon)
-        .field("HudoCamera", &StartLevel6::HudoCamera)
+    add_rig_fields(r.add<StartLevel6>("StartLevel6").field("CamIntro", &StartLevel6::CamIntro))
         .field("Max", &StartLevel6::Max)
         .field("TargetM1", &StartLevel6::TargetM1)
-        .field("Pause", &StartLevel6::Pause)
         .field("Glava", &StartLevel6::Glava)
         .field("CameraVR", &StartLevel6::CameraVR)
         .field("CubNerrie", &StartLevel6::CubNerrie)
         .field("SaundLevelON", &StartLevel6::SaundLevelON)
         .handler("intro", &StartLevel6::intro);
-    r.add<CameraIntroL04>("CameraIntroL04")
-        .field("Camera1", &CameraIntroL04::Camera1)
-        .field("Camera2", &CameraIntroL04::Camera2)
-        .field("Camera3", &CameraIntroL04::Camera3)
-        .field("Pause", &CameraIntroL04::Pause)
+    add_rig_fields(r.add<CameraIntroL04>("CameraIntroL04"))
         .field("CameraEchen", &CameraIntroL04::CameraEchen)
         .field("TargetM", &CameraIntroL04::TargetM)
         .field("TargetM2", &CameraIntroL04::TargetM2)
@@ -154,33 +141,23 @@ void register_cutscenes(engine::Registry& r) {
         .field("OBJ02", &CameraIntroL04::OBJ02)
         .field("Look", &CameraIntroL04::Look)
         .handler("Intro", &CameraIntroL04::Intro);
-    r.add<ZombiCameraAction>("ZombiCameraAction")
-        .field("Camera1", &ZombiCameraAction::Camera1)
-        .field("Camera2", &ZombiCameraAction::Camera2)
-        .field("Camera3", &ZombiCameraAction::Camera3)
+    add_rig_fields(r.add<ZombiCameraAction>("ZombiCameraAction"))
         .field("SaundM", &ZombiCameraAction::SaundM)
-        .field("Pause", &ZombiCameraAction::Pause)
         .field("CameraZombi", &ZombiCameraAction::CameraZombi)
         .field("TargetM", &ZombiCameraAction::TargetM)
         .field("TargetM2", &ZombiCameraAction::TargetM2)
         .handler("intro", &ZombiCameraAction::intro);
-    r.add<SinemaScrept>("SinemaScrept")
-        .field("PlayerCamera", &SinemaScrept::PlayerCamera)
-        .field("PlayerCamera1", &SinemaScrept::PlayerCamera1)
-        .field("PlayerCamera2", &SinemaScrept::PlayerCamera2)
+    add_rig_fields(r.add<SinemaScrept>("SinemaScrept"))
         .field("MaxScen", &SinemaScrept::MaxScen)
         .field("VideoCamera", &SinemaScrept::VideoCamera)
         .field("TextScen", &SinemaScrept::TextScen)
         .handler("StartScen", &SinemaScrept::StartScen)
         .handler("EndVideo", &SinemaScrept::EndVideo);
-    r.add<StartIntroL6>("StartIntroL6")
-        .field("Quessa", &StartIntroL6::Quessa)
-        .field("TargetM1", &StartIntroL6::TargetM1)
-        .field("Max", &StartIntroL6::Max)
-        .field("Max2", &StartIntroL6::Max2)
-        .field("PlayerCamera", &StartIntroL6::PlayerCamera)
-        .field("PlayerCamera1", &StartIntroL6::PlayerCamera1)
-        .field("Pause", &StartIntroL6::Pause)
+    add_rig_fields(r.add<StartIntroL6>("StartIntroL6")
+                       .field("Quessa", &StartIntroL6::Quessa)
+                       .field("TargetM1", &StartIntroL6::TargetM1)
+                       .field("Max", &StartIntroL6::Max)
+                       .field("Max2", &StartIntroL6::Max2))
         .field("Camera", &StartIntroL6::Camera)
         .field("TargetCamera", &StartIntroL6::TargetCamera)
         .field("StartDialog", &StartIntroL6::StartDialog)
@@ -191,10 +168,7 @@ void register_cutscenes(engine::Registry& r) {
         .field("TartetM2", &StartIntroL3::TartetM2)
         .field("Object1", &StartIntroL3::Object1)
         .handler("Picap", &StartIntroL3::Picap);
-    r.add<StartLevelCamera>("StartLevelCamera")
-        .field("PlayerCamera", &StartLevelCamera::PlayerCamera)
-        .field("PlayerCamera1", &StartLevelCamera::PlayerCamera1)
-        .field("PlayerCamera2", &StartLevelCamera::PlayerCamera2)
+    add_rig_fields(r.add<StartLevelCamera>("StartLevelCamera"))
         .handler("Fun", &StartLevelCamera::Fun);
     r.add<WimLevelIntro>("WimLevelIntro")
         .field("Photo", &WimLevelIntro::Photo)

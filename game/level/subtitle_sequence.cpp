@@ -34,7 +34,7 @@ std::string line_field(const SubtitleRow& row, const int index) {
 }
 
 SubtitleSequence::SubtitleSequence(const SubtitleRow& row)
-    : lines(static_cast<std::size_t>(line_count(row))), row_(&row) {}
+    : lines(static_cast<std::size_t>(line_count(row))), rig(rig_row(row.name)), row_(&row) {}
 
 void SubtitleSequence::start() {
     // Every line but the last goes off before a later wait.
@@ -55,7 +55,7 @@ void SubtitleSequence::close_panel() {
 }
 
 void SubtitleSequence::set_pause(const bool tappable) {
-    level::set_collider(*this, Pause, "Pause", tappable);
+    level::set_collider(*this, rig.pause, rig.pause_field(), tappable);
 }
 
 void SubtitleSequence::show_line(const int index, const bool on) {

@@ -13,15 +13,16 @@
 #include "engine/core/assets.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
+#include "game/player/player_rig.hpp"
 
 namespace game {
 
 struct SubtitleRow {
-    std::string_view name;         // the class name scene data uses
-    std::string_view line_field;   // the lines are this and 1, 2, ...: "Label" gives "Label1"
-    int digits;                    // 2 for "Intro01"
-    std::string_view first_line;   // the first line's field where it is spelled otherwise
-    bool panel;                    // has TextAnimationRoot, TextOpen, TextClose and Pause
+    std::string_view name;       // the class name scene data uses
+    std::string_view line_field; // the lines are this and 1, 2, ...: "Label" gives "Label1"
+    int digits;                  // 2 for "Intro01"
+    std::string_view first_line; // the first line's field where it is spelled otherwise
+    bool panel;                  // has TextAnimationRoot, TextOpen, TextClose and Pause (the rig's)
     std::array<float, 12> seconds; // how long each line stays on screen; 0 past the last line
 };
 
@@ -51,7 +52,7 @@ public:
     engine::AssetRef<engine::AnimationClip> TextOpen;
     engine::AssetRef<engine::AnimationClip> TextClose;
     engine::ObjectRef TextAnimationRoot;
-    engine::ObjectRef Pause;
+    PlayerRig rig; // Pause, for the members with a panel
 
     // Runs once, when the object first becomes active.
     void start() override;

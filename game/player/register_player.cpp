@@ -1,3 +1,6 @@
+// game/player: the player's own layer: the camcorder and its batteries, look and examine items,
+// player effects, the notebook and the player rig's record. It may use the engine and the kits.
+//
 // Registers the player's classes under the names scene data uses.
 #include "game/register.hpp"
 

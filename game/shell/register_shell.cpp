@@ -1,3 +1,7 @@
+// game/shell: start-up, menus, settings and quality tiers, the fader, save point and save slots,
+// photo files, the scene chain and the level-end, death and ending sequences. It may use the
+// engine, the kits and game/player (the camcorder the save point stores).
+//
 // Registers the game shell's classes under the names scene data uses.
 #include "game/register.hpp"
 

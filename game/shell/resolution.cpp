@@ -14,6 +14,11 @@ std::string resolution_key(const int width, const int height) {
     return fmt::format("{}x{}", width, height);
 }
 
+std::string native_resolution_key(const engine::World& world) {
+    const engine::Resolution native = engine::render(world).native_resolution();
+    return resolution_key(native.width, native.height);
+}
+
 ResolutionDictionary::ResolutionDictionary(const DictionaryRow& row) {
     for (const DictionaryEntry* e = row.begin; e != row.end; ++e) {
         resolutions.emplace(e->key, std::pair{e->size.width, e->size.height});
@@ -21,14 +26,14 @@ ResolutionDictionary::ResolutionDictionary(const DictionaryRow& row) {
 }
 
 void ResolutionDictionary::awake() {
-    engine::RenderSystem& render = engine::render(world());
-    const engine::Resolution native = render.native_resolution();
-    const auto found = resolutions.find(resolution_key(native.width, native.height));
+    const auto found = resolutions.find(native_resolution_key(world()));
     if (found != resolutions.end()) {
-        render.set_resolution(found->second.first, found->second.second, true, 60);
+        engine::render(world()).set_resolution(found->second.first, found->second.second, true, 60);
     }
 }
 
+// ResolAND1 repeats rows of ResolAND on purpose: each table is its designers' own list, kept as
+// they wrote it.
 const std::vector<ListRow>& list_rows() {
     // clang-format off
     static const std::vector<ListRow> rows = {
@@ -76,20 +81,15 @@ const std::vector<ListRow>& list_rows() {
     return rows;
 }
 
-std::string ResolutionList::native_key() const {
-    const engine::Resolution native = engine::render(world()).native_resolution();
-    return resolution_key(native.width, native.height);
-}
-
 void ResolutionList::awake() {
     if (row.key_at_wake) {
-        rez = native_key();
+        rez = native_resolution_key(world());
     }
 }
 
 void ResolutionList::start() {
     if (!row.key_at_wake) {
-        rez = native_key();
+        rez = native_resolution_key(world());
     }
     engine::RenderSystem& render = engine::render(world());
     for (const ListEntry& entry : row.rows) {

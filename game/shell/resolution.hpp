@@ -22,6 +22,8 @@ namespace game {
 
 // "width" "x" "height", decimal, no spaces.
 std::string resolution_key(int width, int height);
+// The key of the display's native size: every table looks its rows up by it.
+std::string native_resolution_key(const engine::World& world);
 
 struct RenderSize {
     int width;
@@ -106,9 +108,6 @@ public:
     void start() override;
     std::string rez;
     const ListRow& row;
-
-private:
-    std::string native_key() const;
 };
 
 // Shows the smoothed frame time and frame rate in the top-left corner; the fader draws over it.

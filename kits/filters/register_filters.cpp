@@ -1,3 +1,5 @@
+// kits/filters: the screen filters and image effects on cameras. It may use engine/core.
+//
 // Registers the screen filters, one class name per row of the filter table.
 #include <utility>
 

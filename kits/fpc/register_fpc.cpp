@@ -1,3 +1,6 @@
+// kits/fpc: the first-person controller package: controller, camera with state presets, input,
+// interaction, event and damage handlers, HUD and touch look. It may use the engine.
+//
 // Registers the first-person controller package's classes.
 #include "engine/core/registry.hpp"
 #include "kits/fpc/camera.hpp"

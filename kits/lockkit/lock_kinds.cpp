@@ -5,6 +5,29 @@
 
 namespace kits {
 
+void report_unlocked(const engine::ObjectRef& lock_parent, const bool show) {
+    if (engine::GameObject* parent = lock_parent.get()) {
+        if (show) {
+            parent->set_active(true);
+        }
+        if (auto* container = parent->get_component<LockReceiver>()) {
+            container->locked = false;
+            container->Activate();
+        }
+    }
+}
+
+void report_failed(const engine::ObjectRef& lock_parent, const bool show) {
+    if (engine::GameObject* parent = lock_parent.get()) {
+        if (show) {
+            parent->set_active(true);
+        }
+        if (auto* container = parent->get_component<LockReceiver>()) {
+            container->FailActivate();
+        }
+    }
+}
+
 void LockKind::start() {
     if (engine::GameObject* player = activator.get()) {
         player->set_active(false);
@@ -12,23 +35,12 @@ void LockKind::start() {
 }
 
 void LockKind::Unlock() {
-    if (engine::GameObject* parent = lockParent.get()) {
-        parent->set_active(true);
-        if (auto* container = parent->get_component<LockReceiver>()) {
-            container->locked = false;
-            container->Activate();
-        }
-    }
+    report_unlocked(lockParent);
     Exit();
 }
 
 void LockKind::Fail() {
-    if (engine::GameObject* parent = lockParent.get()) {
-        parent->set_active(true);
-        if (auto* container = parent->get_component<LockReceiver>()) {
-            container->FailActivate();
-        }
-    }
+    report_failed(lockParent);
     Exit();
 }
 

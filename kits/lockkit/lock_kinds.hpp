@@ -19,6 +19,13 @@ public:
     virtual void FailActivate() = 0;
 };
 
+// A lock's report to the container on `lock_parent` when it ends: solved (the container is
+// unlocked and used again) or broken (the container sends its fail list). The container's object
+// is shown again first when `show` holds. An unset or gone reference is no error, and an object
+// without a container is only shown.
+void report_unlocked(const engine::ObjectRef& lock_parent, bool show = true);
+void report_failed(const engine::ObjectRef& lock_parent, bool show = true);
+
 // What a lock container reads and writes on any lock kind it spawns.
 class LockKind : public engine::Component {
 public:

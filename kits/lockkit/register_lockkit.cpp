@@ -1,3 +1,6 @@
+// kits/lockkit: the lock-and-puzzle kit: the lock-pick and bomb locks, what a lock reports to
+// its container, and the plug-panel wire. It may use engine/core and engine/physics.
+//
 // Registers this kit's component classes.
 #include "engine/core/registry.hpp"
 #include "kits/lockkit/lock_kinds.hpp"

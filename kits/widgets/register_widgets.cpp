@@ -1,3 +1,5 @@
+// kits/widgets: the UI widget toolkit's labels, sprites and buttons. It may use engine/core.
+//
 // Registers the widget toolkit's classes.
 #include "engine/core/registry.hpp"
 #include "kits/register.hpp"

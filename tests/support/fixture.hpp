@@ -1,3 +1,6 @@
+// tests/support: what every test program shares (the world fixture, scene sets written for a
+// test). It may use the engine, the kits and the game.
+//
 // The project's test fixture: a fresh World per test on the full registry with every platform
 // system installed, a temporary preferences file, registered statics reset, and stepping by frames
 // or game time at a chosen, binary-exact frame step (1/64 s by default).

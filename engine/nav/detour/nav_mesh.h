@@ -1,3 +1,6 @@
+// engine/nav/detour: the pure navigation layer on Recast and Detour (library lowlight_detour).
+//
+// It may use Recast, Detour and glm only: no objects, components or world.
 // A navigation mesh on Detour: built from authored convex polygons or from walkable triangles with
 // Recast, with off-mesh links, and queried for nearest points, paths, mesh ray casts and heights.
 #pragma once

@@ -1,3 +1,6 @@
+// engine/physics/bullet: the pure physics layer on Bullet (library lowlight_bullet), addressed by
+// ids. It may use Bullet and glm only: no objects, components or world.
+//
 // PhysicsScene: one Bullet world holding a scene's colliders, rigid bodies and character
 // controllers, addressed by ids. It knows nothing of the engine's objects: the engine's
 // components mirror their state into it and read poses and events back.

@@ -1,3 +1,6 @@
+// game/creatures/sensors: the sensor-driven monster, its senses, waypoints and health, the
+// stalker and the runner. It may use the engine, kits/fpc, game/creatures and game/doors.
+//
 // Registers the sensor-driven monster, its senses, waypoints and health, the teleporting
 // stalker and the fleeing runner under the names scene data uses.
 #include "engine/core/registry.hpp"

@@ -303,13 +303,7 @@ engine::Routine LHbombLockTest::Unlock() {
     }
     play_once(soundUnlock);
     co_await engine::wait(2.0f);
-    if (engine::GameObject* parent = lockParent.get()) {
-        parent->set_active(true);
-        if (auto* container = parent->get_component<kits::LockReceiver>()) {
-            container->locked = false;
-            container->Activate();
-        }
-    }
+    kits::report_unlocked(lockParent);
     Exit();
 }
 
@@ -319,12 +313,7 @@ engine::Routine LHbombLockTest::Fail() {
     show_timer("BYE BYE");
     play_once(soundFail);
     co_await engine::wait(1.0f);
-    if (engine::GameObject* parent = lockParent.get()) {
-        parent->set_active(true);
-        if (auto* container = parent->get_component<kits::LockReceiver>()) {
-            container->FailActivate();
-        }
-    }
+    kits::report_failed(lockParent);
     Exit();
 }
 

@@ -5,7 +5,6 @@
 #include "engine/audio/audio.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
-#include "engine/physics/collider.hpp"
 #include "engine/scene/scene_manager.hpp"
 
 namespace game {
@@ -49,14 +48,6 @@ kits::LockKind* first_lock_kind(const engine::GameObject& lock) {
     return nullptr;
 }
 
-void set_collider_of(const engine::ObjectRef& ref, const bool on) {
-    if (engine::GameObject* o = ref.get()) {
-        if (auto* collider = o->get_component<engine::Collider>()) {
-            collider->set_enabled(on);
-        }
-    }
-}
-
 } // namespace
 
 MessageEntry MessageEntry::field_from_json(const nlohmann::json& j, engine::FieldContext& ctx) {
@@ -90,13 +81,13 @@ void LHcontainer::start() {
 }
 
 void LHcontainer::Activate() {
-    set_rig(false);
+    rig.set_on(false);
     if (!locked) {
         send_all(activateFunctions);
         return;
     }
     if (!lockobj) {
-        set_rig(true);
+        rig.set_on(true);
         play_once(soundLocked, "soundLocked");
         return;
     }
@@ -125,7 +116,7 @@ void LHcontainer::FailActivate() {
 }
 
 void LHcontainer::AnimateContainer() {
-    set_rig(true);
+    rig.set_on(true);
     auto* animation = game_object().get_component<engine::Animation>();
     if (!animation || animation->is_playing()) {
         return;
@@ -150,16 +141,6 @@ bool LHcontainer::CheckRequiredTool() const {
         return true;
     }
     return static_cast<bool>(lockobj);
-}
-
-void LHcontainer::set_rig(const bool on) const {
-    if (engine::Camera* camera = PlayerCamera.get()) {
-        camera->set_enabled(on);
-    }
-    for (const engine::ObjectRef* button :
-         {&HudoPause, &HudoRun, &HudoForvard, &HudoTouch, &CameraHudo}) {
-        set_collider_of(*button, on);
-    }
 }
 
 void LHcontainer::send_all(const std::vector<MessageEntry>& entries) const {

@@ -5,8 +5,8 @@
 // it send its fail list.
 //
 // The rig it switches is the player camera's camera component and the colliders of the HUD
-// buttons; references that scene data leaves unset are skipped. The lock kinds it knows, in the
-// order it looks for them on a lock object, are in k_lock_kinds.
+// buttons (`rig`); references that scene data leaves unset are skipped. The lock kinds it knows, in
+// the order it looks for them on a lock object, are in k_lock_kinds.
 #pragma once
 
 #include <string>
@@ -17,7 +17,7 @@
 
 #include "engine/core/assets.hpp"
 #include "engine/core/registry.hpp"
-#include "engine/render/camera.hpp"
+#include "game/player/player_rig.hpp"
 #include "kits/lockkit/lock_kinds.hpp"
 
 namespace game {
@@ -39,12 +39,7 @@ public:
     engine::AssetRef<engine::Template> lockobj;
     std::string activatorTag = "Player";
     engine::ObjectRef activator;
-    engine::Ref<engine::Camera> PlayerCamera;
-    engine::ObjectRef HudoPause;
-    engine::ObjectRef HudoRun;
-    engine::ObjectRef HudoForvard;
-    engine::ObjectRef HudoTouch;
-    engine::ObjectRef CameraHudo;
+    PlayerRig rig{rig_row("LHcontainer")}; // PlayerCamera, HudoPause, HudoRun, HudoForvard, ...
     std::vector<MessageEntry> activateFunctions;
     std::vector<MessageEntry> failFunctions;
     std::string activateAnimation = "Take 001";
@@ -74,9 +69,6 @@ public:
     void AnimateContainer();
     void ManualActivate();
     bool CheckRequiredTool() const;
-
-    // Rig off or on: the player camera and the HUD buttons' colliders.
-    void set_rig(bool on) const;
 
 private:
     void send_all(const std::vector<MessageEntry>& entries) const;

@@ -28,52 +28,27 @@ void CubLevel::CubPicap() {
 }
 
 engine::Routine CubLevel::NoneFound() {
-    set_taps(false);
-    send(Target, TargetMessage);
-    set_shown(CameraOBJ, "CameraOBJ", true);
-    set_rig(false);
-    set_shown(KeyInfo, "KeyInfo", true);
-    play_text(TextOpen, "TextOpen");
-    set_shown(TextLebel1, "TextLebel1", true);
+    begin_close_up();
+    open_caption();
     co_await engine::wait(5.0f);
-    set_shown(TextLebel1, "TextLebel1", false);
-    play_text(TextClose, "TextClose");
-    send(Target1, TargetMessage1);
-    set_shown(CameraOBJ, "CameraOBJ", false);
-    set_shown(KeyInfo, "KeyInfo", false);
-    set_rig(true);
-    set_taps(true);
+    end_caption_close_up();
     set_shown(KeyNotFind, "KeyNotFind", true);
 }
 
 engine::Routine CubLevel::OneFound() {
     set_shown(KeyNotFind, "KeyNotFind", true);
-    set_taps(false);
-    send(Target, TargetMessage);
-    set_shown(CameraOBJ, "CameraOBJ", true);
-    set_rig(false);
-    set_shown(KeyInfo, "KeyInfo", true);
-    play_text(TextOpen, "TextOpen");
-    set_shown(TextLebel1, "TextLebel1", true);
+    begin_close_up();
+    open_caption();
     co_await engine::wait(1.0f);
     set_shown(Cub1VS, "Cub1VS", true);
     co_await engine::wait(5.0f);
-    set_shown(TextLebel1, "TextLebel1", false);
-    play_text(TextClose, "TextClose");
-    send(Target1, TargetMessage1);
-    set_shown(CameraOBJ, "CameraOBJ", false);
-    set_shown(KeyInfo, "KeyInfo", false);
-    set_rig(true);
-    set_taps(true);
+    end_caption_close_up();
 }
 
 engine::Routine CubLevel::BothFound() {
     set_shown(KeyNotFind, "KeyNotFind", false);
     set_shown(KeyFind, "KeyFind", false);
-    set_taps(false);
-    send(Target, TargetMessage);
-    set_shown(CameraOBJ, "CameraOBJ", true);
-    set_rig(false);
+    begin_close_up();
     co_await engine::wait(1.0f);
     set_shown(Cub1VS, "Cub1VS", true);
     co_await engine::wait(1.0f);
@@ -88,10 +63,34 @@ engine::Routine CubLevel::BothFound() {
     set_collider(Povorot, "Povorot", true);
 }
 
+void CubLevel::begin_close_up() const {
+    set_taps(false);
+    send(Target, TargetMessage);
+    set_shown(CameraOBJ, "CameraOBJ", true);
+    set_rig(false);
+}
+
+void CubLevel::open_caption() const {
+    set_shown(KeyInfo, "KeyInfo", true);
+    play_text(TextOpen, "TextOpen");
+    set_shown(TextLebel1, "TextLebel1", true);
+}
+
+void CubLevel::end_caption_close_up() const {
+    set_shown(TextLebel1, "TextLebel1", false);
+    play_text(TextClose, "TextClose");
+    send(Target1, TargetMessage1);
+    set_shown(CameraOBJ, "CameraOBJ", false);
+    set_shown(KeyInfo, "KeyInfo", false);
+    set_rig(true);
+    set_taps(true);
+}
+
 void CubLevel::set_rig(const bool on) const {
-    set_collider(Pause, "Pause", on);
-    in(Camera1, "Camera1").set_enabled(on);
-    in(Camera2, "Camera2").set_enabled(on);
+    set_collider(rig.pause, rig.pause_field(), on);
+    rig.each_view([on](const engine::Ref<engine::Camera>& view, const std::string_view field) {
+        in(view, field).set_enabled(on);
+    });
 }
 
 void CubLevel::set_taps(const bool on) const {

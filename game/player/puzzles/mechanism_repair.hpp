@@ -11,7 +11,7 @@
 #include "engine/core/assets.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/render/camera.hpp"
+#include "game/player/player_rig.hpp"
 
 namespace game {
 
@@ -25,10 +25,8 @@ public:
     bool mainCount1 = true;
     engine::ObjectRef Cub1VS;
     engine::ObjectRef Cub2VS;
-    engine::Ref<engine::Camera> Camera1;
-    engine::Ref<engine::Camera> Camera2;
+    PlayerRig rig{rig_row("CubLevel")}; // Camera1, Camera2, Pause
     engine::ObjectRef CameraOBJ;
-    engine::ObjectRef Pause;
     engine::ObjectRef PicapCub;
     engine::ObjectRef Povorot;
     engine::ObjectRef KeyInfo;
@@ -53,6 +51,12 @@ public:
     engine::Routine BothFound();
 
 private:
+    // The taps go, the begin message is sent, the close-up camera shows and the rig goes.
+    void begin_close_up() const;
+    // The hint panel and the caption of the first two close-ups: shown, then gone with the
+    // close-up, when the end message is sent and the rig and the taps come back.
+    void open_caption() const;
+    void end_caption_close_up() const;
     void set_rig(bool on) const;
     void set_taps(bool on) const;
     void send(const engine::ObjectRef& target, const std::string& message) const;

@@ -14,11 +14,6 @@ namespace game {
 
 namespace {
 
-engine::ObjectRef tagged(const engine::World& world, const std::string_view tag) {
-    engine::GameObject* o = world.find_with_tag(tag);
-    return o ? o->ref() : engine::ObjectRef{};
-}
-
 engine::GameObject* plug_in(const engine::ObjectRef& slot) {
     return slot ? slot->find_child("Plug") : nullptr;
 }
@@ -44,15 +39,9 @@ PlugEntry PlugEntry::field_from_json(const nlohmann::json& j, engine::FieldConte
 
 void LHpanelLock::start() {
     controlsType = "android";
-    if (engine::GameObject* suka = world().find_with_tag("Suka")) {
-        PlayerCamera = engine::Ref<engine::Camera>(suka->get_component<engine::Camera>());
-    }
-    HudoPause = tagged(world(), "Suka1");
-    HudoRun = tagged(world(), "Suka2");
-    HudoForvard = tagged(world(), "Suka3");
-    HudoTouch = tagged(world(), "Suka4");
-    OpenDoor = tagged(world(), "Door");
-    CameraHudo = tagged(world(), "VR");
+    rig.find_by_tags(world());
+    engine::GameObject* door = world().find_with_tag("Door");
+    OpenDoor = door ? door->ref() : engine::ObjectRef{};
     if (engine::GameObject* player = activator.get()) {
         player->set_active(false);
     }
@@ -192,13 +181,7 @@ void LHpanelLock::CheckSuccess() {
 engine::Routine LHpanelLock::Unlock() {
     play_once(soundUnlock);
     co_await engine::wait(1.5f);
-    if (engine::GameObject* parent = lockParent.get()) {
-        parent->set_active(true);
-        if (auto* container = parent->get_component<kits::LockReceiver>()) {
-            container->locked = false;
-            container->Activate();
-        }
-    }
+    kits::report_unlocked(lockParent);
     Exit();
 }
 
@@ -206,12 +189,7 @@ engine::Routine LHpanelLock::Fail() {
     failure = true;
     play_once(soundFail);
     co_await engine::wait(1.0f);
-    if (engine::GameObject* parent = lockParent.get()) {
-        parent->set_active(true);
-        if (auto* container = parent->get_component<kits::LockReceiver>()) {
-            container->FailActivate();
-        }
-    }
+    kits::report_failed(lockParent);
     Exit();
 }
 
@@ -231,25 +209,11 @@ void LHpanelLock::Exit() {
     if (lockCursorOnExit) {
         engine::input(world()).set_cursor_locked(true);
     }
-    set_rig(true);
+    rig.set_on(true);
     if (engine::GameObject* stray = world().find("Plug")) {
         stray->set_active(false);
     }
     world().destroy(game_object());
-}
-
-void LHpanelLock::set_rig(const bool on) const {
-    if (engine::Camera* camera = PlayerCamera.get()) {
-        camera->set_enabled(on);
-    }
-    for (const engine::ObjectRef* b :
-         {&HudoPause, &HudoRun, &HudoForvard, &HudoTouch, &CameraHudo}) {
-        if (engine::GameObject* o = b->get()) {
-            if (auto* collider = o->get_component<engine::Collider>()) {
-                collider->set_enabled(on);
-            }
-        }
-    }
 }
 
 void LHpanelLock::on_gui() {

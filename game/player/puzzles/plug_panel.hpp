@@ -17,6 +17,7 @@
 #include "engine/core/registry.hpp"
 #include "engine/gui/gui.hpp"
 #include "engine/render/camera.hpp"
+#include "game/player/player_rig.hpp"
 #include "kits/lockkit/lock_kinds.hpp"
 
 namespace game {
@@ -59,12 +60,7 @@ public:
         "plugs in the correct slots and don't let the wires intersect.";
     std::string controlsType;
     bool lockCursorOnExit = false;
-    engine::Ref<engine::Camera> PlayerCamera;
-    engine::ObjectRef HudoPause;
-    engine::ObjectRef HudoRun;
-    engine::ObjectRef HudoForvard;
-    engine::ObjectRef HudoTouch;
-    engine::ObjectRef CameraHudo;
+    PlayerRig rig{rig_row("LHpanelLock")}; // found by tags at start, not set by scene data
     engine::ObjectRef OpenDoor;
     std::string abortText = "Abort";
 
@@ -82,7 +78,6 @@ public:
     void Exit();
 
 private:
-    void set_rig(bool on) const;
     void play_once(const engine::AssetRef<engine::AudioClip>& clip) const;
 };
 

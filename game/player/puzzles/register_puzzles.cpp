@@ -1,5 +1,9 @@
+// game/player/puzzles: the chapters' puzzles and the lock container. It may use the engine,
+// kits/lockkit, game/player (the rig) and game/doors (its steps).
+//
 // Registers this part of the game's classes under the names scene data uses.
 #include "engine/core/registry.hpp"
+#include "game/player/player_rig.hpp"
 #include "game/player/puzzles/bomb_wires.hpp"
 #include "game/player/puzzles/breaker_panels.hpp"
 #include "game/player/puzzles/lh_container.hpp"
@@ -12,17 +16,11 @@ namespace game {
 namespace {
 
 void register_container(engine::Registry& registry) {
-    registry.add<LHcontainer>("LHcontainer")
-        .field("locked", &LHcontainer::locked)
-        .field("lockobj", &LHcontainer::lockobj)
-        .field("activatorTag", &LHcontainer::activatorTag)
-        .field("activator", &LHcontainer::activator)
-        .field("PlayerCamera", &LHcontainer::PlayerCamera)
-        .field("HudoPause", &LHcontainer::HudoPause)
-        .field("HudoRun", &LHcontainer::HudoRun)
-        .field("HudoForvard", &LHcontainer::HudoForvard)
-        .field("HudoTouch", &LHcontainer::HudoTouch)
-        .field("CameraHudo", &LHcontainer::CameraHudo)
+    add_rig_fields(registry.add<LHcontainer>("LHcontainer")
+                       .field("locked", &LHcontainer::locked)
+                       .field("lockobj", &LHcontainer::lockobj)
+                       .field("activatorTag", &LHcontainer::activatorTag)
+                       .field("activator", &LHcontainer::activator))
         .field("activateFunctions", &LHcontainer::activateFunctions)
         .field("failFunctions", &LHcontainer::failFunctions)
         .field("activateAnimation", &LHcontainer::activateAnimation)
@@ -47,16 +45,13 @@ void register_container(engine::Registry& registry) {
 }
 
 void register_mechanism(engine::Registry& registry) {
-    registry.add<CubLevel>("CubLevel")
-        .field("mainCount3", &CubLevel::mainCount3)
-        .field("mainCount2", &CubLevel::mainCount2)
-        .field("mainCount1", &CubLevel::mainCount1)
-        .field("Cub1VS", &CubLevel::Cub1VS)
-        .field("Cub2VS", &CubLevel::Cub2VS)
-        .field("Camera1", &CubLevel::Camera1)
-        .field("Camera2", &CubLevel::Camera2)
+    add_rig_fields(registry.add<CubLevel>("CubLevel")
+                       .field("mainCount3", &CubLevel::mainCount3)
+                       .field("mainCount2", &CubLevel::mainCount2)
+                       .field("mainCount1", &CubLevel::mainCount1)
+                       .field("Cub1VS", &CubLevel::Cub1VS)
+                       .field("Cub2VS", &CubLevel::Cub2VS))
         .field("CameraOBJ", &CubLevel::CameraOBJ)
-        .field("Pause", &CubLevel::Pause)
         .field("PicapCub", &CubLevel::PicapCub)
         .field("Povorot", &CubLevel::Povorot)
         .field("KeyInfo", &CubLevel::KeyInfo)
@@ -188,8 +183,8 @@ void register_safes(engine::Registry& registry) {
             .field("randomHotspot", &SafeDial::randomHotspot)
             .field("focus", &SafeDial::focus)
             .field("focusSpeed", &SafeDial::focusSpeed)
-            .field("lockState", &SafeDial::lockState)
-            .field("PlayerCamera", &SafeDial::PlayerCamera)
+            .field("lockState", &SafeDial::lockState);
+        add_rig_fields(c)
             .field("soundTurn", &SafeDial::soundTurn)
             .field("soundClick", &SafeDial::soundClick)
             .field("soundReset", &SafeDial::soundReset)
@@ -203,11 +198,6 @@ void register_safes(engine::Registry& registry) {
         if (row.spawned) {
             c.field("cameraObject", &SafeDial::cameraObject)
                 .field("OpenDoor", &SafeDial::OpenDoor)
-                .field("HudoPause", &SafeDial::HudoPause)
-                .field("HudoRun", &SafeDial::HudoRun)
-                .field("HudoForvard", &SafeDial::HudoForvard)
-                .field("HudoTouch", &SafeDial::HudoTouch)
-                .field("CameraHudo", &SafeDial::CameraHudo)
                 .field("soundFail", &SafeDial::soundFail)
                 .field("lockCursorOnExit", &SafeDial::lockCursorOnExit)
                 .field("description", &SafeDial::description)

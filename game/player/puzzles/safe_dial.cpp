@@ -21,19 +21,6 @@ constexpr const char* k_help =
     "dial either left or right until you hear a louder click, then turn the other way until you "
     "hear another click, and so on until the sequence is complete and the safe is unlocked.";
 
-engine::ObjectRef tagged(const engine::World& world, const std::string_view tag) {
-    engine::GameObject* o = world.find_with_tag(tag);
-    return o ? o->ref() : engine::ObjectRef{};
-}
-
-void set_collider_of(const engine::ObjectRef& ref, const bool on) {
-    if (engine::GameObject* o = ref.get()) {
-        if (auto* collider = o->get_component<engine::Collider>()) {
-            collider->set_enabled(on);
-        }
-    }
-}
-
 // Which touch a finger's index reads: touch 0 with one touch, the finger's own with two.
 int finger_touch(const engine::InputSystem& in, const int index) {
     if (in.touch_count() == 1) {
@@ -53,16 +40,10 @@ int SafeDial::step_of(const float angle) {
 
 void SafeDial::start() {
     controlsType = "android";
-    if (engine::GameObject* suka = world().find_with_tag("Suka")) {
-        PlayerCamera = engine::Ref<engine::Camera>(suka->get_component<engine::Camera>());
-    }
+    rig.find_by_tags(world());
     if (row.spawned) {
-        HudoPause = tagged(world(), "Suka1");
-        HudoRun = tagged(world(), "Suka2");
-        HudoForvard = tagged(world(), "Suka3");
-        HudoTouch = tagged(world(), "Suka4");
-        OpenDoor = tagged(world(), "Door");
-        CameraHudo = tagged(world(), "VR");
+        engine::GameObject* door = world().find_with_tag("Door");
+        OpenDoor = door ? door->ref() : engine::ObjectRef{};
         if (engine::GameObject* player = activator.get()) {
             player->set_active(false);
         }
@@ -237,12 +218,8 @@ void SafeDial::DialLeft(const float multiplier) {
     }
     if (direction == -1) {
         Reset();
-    } else if (sequenceIndex < static_cast<int>(sequence.size()) &&
-               100 - step_of(dialTarget) == sequence[sequenceIndex]) {
-        dialResetCount = 0.0f;
-        ++sequenceIndex;
-        direction = -direction;
-        play_once(soundClick);
+    } else {
+        try_number();
     }
 }
 
@@ -253,8 +230,14 @@ void SafeDial::DialRight(const float multiplier) {
     }
     if (direction == 1) {
         Reset();
-    } else if (sequenceIndex < static_cast<int>(sequence.size()) &&
-               100 - step_of(dialTarget) == sequence[sequenceIndex]) {
+    } else {
+        try_number();
+    }
+}
+
+void SafeDial::try_number() {
+    if (sequenceIndex < static_cast<int>(sequence.size()) &&
+        100 - step_of(dialTarget) == sequence[sequenceIndex]) {
         dialResetCount = 0.0f;
         ++sequenceIndex;
         direction = -direction;
@@ -296,35 +279,22 @@ void SafeDial::Reset() {
 
 engine::Routine SafeDial::Unlock() {
     if (row.spawned) {
-        set_collider_of(OpenDoor, false);
+        set_collider_if_any(OpenDoor, false);
     }
     if (engine::AudioSource* s = source()) {
         s->stop();
     }
     play_once(soundUnlock);
     co_await engine::wait(1.0f);
-    if (engine::GameObject* parent = lockParent.get()) {
-        if (row.spawned) {
-            parent->set_active(true);
-        }
-        if (auto* container = parent->get_component<kits::LockReceiver>()) {
-            container->locked = false;
-            container->Activate();
-        }
-    }
-    set_player_camera();
+    kits::report_unlocked(lockParent, row.spawned);
+    rig.set_views(true);
     Exit();
 }
 
 engine::Routine SafeDial::Fail() {
     play_once(soundFail);
     co_await engine::wait(1.0f);
-    if (engine::GameObject* parent = lockParent.get()) {
-        parent->set_active(true);
-        if (auto* container = parent->get_component<kits::LockReceiver>()) {
-            container->FailActivate();
-        }
-    }
+    kits::report_failed(lockParent);
     Exit();
 }
 
@@ -342,13 +312,7 @@ void SafeDial::Exit() {
     if (row.spawned && lockCursorOnExit) {
         engine::input(world()).set_cursor_locked(true);
     }
-    set_player_camera();
-    if (row.spawned) {
-        for (const engine::ObjectRef* b :
-             {&HudoPause, &HudoRun, &HudoForvard, &HudoTouch, &CameraHudo}) {
-            set_collider_of(*b, true);
-        }
-    }
+    rig.set_on(true); // LHsafeLock1's rig is its camera alone
     world().destroy(game_object());
 }
 
@@ -358,19 +322,13 @@ void SafeDial::on_gui() {
     }
     engine::GuiSystem& gui = engine::gui(world());
     if (gui.button(abortRect, abortText)) {
-        set_player_camera();
+        rig.set_views(true);
         Exit();
         return;
     }
     const float w = static_cast<float>(gui.screen_width());
     const float h = static_cast<float>(gui.screen_height());
     gui.label({0.0f, h - 100.0f, w, 100.0f}, k_help);
-}
-
-void SafeDial::set_player_camera() const {
-    if (engine::Camera* camera = PlayerCamera.get()) {
-        camera->set_enabled(true);
-    }
 }
 
 engine::AudioSource* SafeDial::source() const {

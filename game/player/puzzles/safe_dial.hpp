@@ -17,6 +17,7 @@
 #include "engine/core/assets.hpp"
 #include "engine/gui/gui.hpp"
 #include "engine/render/camera.hpp"
+#include "game/player/player_rig.hpp"
 #include "kits/lockkit/lock_kinds.hpp"
 
 namespace game {
@@ -33,7 +34,9 @@ inline constexpr SafeDialRow k_safe_dial_rows[] = {
 
 class SafeDial final : public kits::LockKind {
 public:
-    explicit SafeDial(const SafeDialRow& row) : row(row) { requiredTool = "safecracking tools"; }
+    explicit SafeDial(const SafeDialRow& row) : rig(rig_row(row.name)), row(row) {
+        requiredTool = "safecracking tools";
+    }
 
     engine::ObjectRef dial;
     float dialSpeed = 100.0f;
@@ -52,7 +55,7 @@ public:
     float focus = 0.0f;
     float focusSpeed = 1.0f;
     int lockState = 0;
-    engine::Ref<engine::Camera> PlayerCamera;
+    PlayerRig rig; // PlayerCamera; for LHsafeLock also HudoPause, HudoRun, HudoForvard, ...
     engine::AssetRef<engine::AudioClip> soundTurn;
     engine::AssetRef<engine::AudioClip> soundClick;
     engine::AssetRef<engine::AudioClip> soundReset;
@@ -71,11 +74,6 @@ public:
     std::string descriptionMobile;
     engine::Ref<engine::Camera> cameraObject;
     engine::ObjectRef OpenDoor;
-    engine::ObjectRef HudoPause;
-    engine::ObjectRef HudoRun;
-    engine::ObjectRef HudoForvard;
-    engine::ObjectRef HudoTouch;
-    engine::ObjectRef CameraHudo;
     bool lockCursorOnExit = false;
 
     void start() override;
@@ -97,12 +95,14 @@ public:
     const SafeDialRow& row;
 
 private:
+    // Turning the expected way: the number under the mark, when it is the next of the
+    // combination, is entered with a click and the expected way turns round.
+    void try_number();
     void listen();
     // The finger movement that turns the dial this frame (0 without a dial finger).
     float dial_finger_move() const;
     engine::AudioSource* source() const;
     void play_once(const engine::AssetRef<engine::AudioClip>& clip) const;
-    void set_player_camera() const;
 };
 
 } // namespace game

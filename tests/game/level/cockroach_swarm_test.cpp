@@ -1,14 +1,13 @@
 // The cockroach swarm: how many cockroaches crawl, how big they are, where they appear and how
 // they move, and the trigger that lets them loose.
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/world.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/level/cockroach_swarm.hpp"
-#include "tests/support/fixture.hpp"
+#include "tests/support/scene_set.hpp"
 
 namespace lowlight::testing {
 namespace {
@@ -21,7 +20,6 @@ protected:
     // rectangle x 0..4, z 0..2, with ten slots, and a cockroach template of scale 0.5.
     void play(const json& fields, const bool enabled = true, const json& extra = json::array()) {
         const std::filesystem::path set = dir / "swarm";
-        std::filesystem::create_directories(set / "scenes");
         json swarm = {{"type", "Insects"},
                       {"enabled", enabled},
                       {"TheNumberCockroach", 10},
@@ -38,13 +36,10 @@ protected:
         for (const auto& o : extra) {
             objects.push_back(o);
         }
-        std::ofstream(set / "scenes" / "Test.json")
-            << json{{"scene", "Test"}, {"objects", objects}};
-        std::ofstream(set / "scenes.json")
-            << R"({"first": "Test", "scenes": [{"name": "Test", "file": "scenes/Test.json"}]})";
-        std::ofstream(set / "assets.json") << R"({"templates": {"Roach": {"object": {
+        write_scene_set(set, {"Test"}, objects, R"({"templates": {"Roach": {"object": {
             "name": "Roach", "scale": [0.5, 0.5, 0.5],
-            "components": [{"type": "InsetChild", "SpeedRotate": 100, "DistanceStop": 0.1}]}}}})";
+            "components": [{"type": "InsetChild", "SpeedRotate": 100, "DistanceStop": 0.1}]}}}})",
+                        json::array());
         engine::SceneManager& manager = engine::SceneManager::install(world(), set);
         ASSERT_TRUE(manager.setup_errors().empty());
         ASSERT_TRUE(manager.start("Test"));

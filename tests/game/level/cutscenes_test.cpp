@@ -35,6 +35,13 @@ protected:
         }
         return objects;
     }
+    // The script's view fields, naming "View1" onwards in turn.
+    static json view_fields(const std::vector<std::string>& fields, json into) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            into[fields[i]] = "View" + std::to_string(i + 1);
+        }
+        return into;
+    }
     std::vector<bool> views() const {
         return {camera_on("View1"), camera_on("View2"), camera_on("View3")};
     }
@@ -43,26 +50,13 @@ protected:
 
 TEST_F(Cutscenes, TheLevel6IntroGivesTheViewBackAfter17point7SecondsAndTheTitle2SecondsLater) {
     json objects = rig();
-    for (const char* n : {"CamIntro", "Max", "CameraVR"}) {
-        objects.push_back(plain(n));
-    }
-    for (const char* n : {"CubNerrie", "Glava", "SaundLevelON"}) {
-        objects.push_back(plain(n, false));
-    }
-    objects.push_back({{"name", "Intro"},
-                       {"components",
-                        {{{"type", "StartLevel6"},
-                          {"CamIntro", "CamIntro"},
-                          {"PlayerCamera", "View1"},
-                          {"PlayerCameraWeapon", "View2"},
-                          {"HudoCamera", "View3"},
-                          {"Max", "Max"},
-                          {"TargetM1", "Relay"},
-                          {"Pause", "Pause"},
-                          {"Glava", "Glava"},
-                          {"CameraVR", "CameraVR"},
-                          {"CubNerrie", "CubNerrie"},
-                          {"SaundLevelON", "SaundLevelON"}}}}});
+    add_plain(objects, {"CamIntro", "Max", "CameraVR"});
+    add_plain(objects, {"CubNerrie", "Glava", "SaundLevelON"}, false);
+    objects.push_back(holding("Intro", "StartLevel6",
+                              view_fields({"PlayerCamera", "PlayerCameraWeapon", "HudoCamera"},
+                                          named_alike({"CamIntro", "Max", "Pause", "Glava",
+                                                       "CameraVR", "CubNerrie", "SaundLevelON"},
+                                                      {{"TargetM1", "Relay"}}))));
     play_scene(objects);
     EXPECT_EQ(views(), all(false));
     EXPECT_FALSE(active("Pause"));
@@ -90,22 +84,12 @@ TEST_F(Cutscenes, TheLevel6IntroGivesTheViewBackAfter17point7SecondsAndTheTitle2
 TEST_F(Cutscenes, TheEchenCutShowsItsCameraFor7SecondsBetweenTwoFadesTowardsBlack) {
     json objects = rig();
     objects.push_back(with("Look", {"BoxCollider"}));
-    for (const char* n : {"CameraEchen", "OBJ01", "OBJ02"}) {
-        objects.push_back(plain(n, false));
-    }
-    objects.push_back({{"name", "Cut"},
-                       {"components",
-                        {{{"type", "CameraIntroL04"},
-                          {"Camera1", "View1"},
-                          {"Camera2", "View2"},
-                          {"Camera3", "View3"},
-                          {"Pause", "Pause"},
-                          {"CameraEchen", "CameraEchen"},
-                          {"TargetM", "Relay"},
-                          {"TargetM2", "Relay2"},
-                          {"OBJ01", "OBJ01"},
-                          {"OBJ02", "OBJ02"},
-                          {"Look", "Look"}}}}});
+    add_plain(objects, {"CameraEchen", "OBJ01", "OBJ02"}, false);
+    objects.push_back(
+        holding("Cut", "CameraIntroL04",
+                view_fields({"Camera1", "Camera2", "Camera3"},
+                            named_alike({"Pause", "CameraEchen", "OBJ01", "OBJ02", "Look"},
+                                        {{"TargetM", "Relay"}, {"TargetM2", "Relay2"}}))));
     play_scene(objects);
     invoke("Cut", "Intro");
     step();
@@ -133,19 +117,12 @@ TEST_F(Cutscenes, TheEchenCutShowsItsCameraFor7SecondsBetweenTwoFadesTowardsBlac
 
 TEST_F(Cutscenes, TheZombieCutLastsTwoPoint3SecondsAndLeavesItsSoundOn) {
     json objects = rig();
-    objects.push_back(plain("CameraZombi", false));
-    objects.push_back(plain("SaundM", false));
-    objects.push_back({{"name", "Cut"},
-                       {"components",
-                        {{{"type", "ZombiCameraAction"},
-                          {"Camera1", "View1"},
-                          {"Camera2", "View2"},
-                          {"Camera3", "View3"},
-                          {"SaundM", "SaundM"},
-                          {"Pause", "Pause"},
-                          {"CameraZombi", "CameraZombi"},
-                          {"TargetM", "Relay"},
-                          {"TargetM2", "Relay2"}}}}});
+    add_plain(objects, {"CameraZombi", "SaundM"}, false);
+    objects.push_back(
+        holding("Cut", "ZombiCameraAction",
+                view_fields({"Camera1", "Camera2", "Camera3"},
+                            named_alike({"SaundM", "Pause", "CameraZombi"},
+                                        {{"TargetM", "Relay"}, {"TargetM2", "Relay2"}}))));
     play_scene(objects);
     invoke("Cut", "intro");
     step();
@@ -164,17 +141,13 @@ TEST_F(Cutscenes, TheZombieCutLastsTwoPoint3SecondsAndLeavesItsSoundOn) {
 TEST_F(Cutscenes, TheCinemaGivesBackTheViewsThatTheStartCameraTook) {
     json objects = rig();
     objects.push_back(plain("VideoCamera"));
-    objects.push_back(plain("MaxScen", false));
-    objects.push_back(plain("TextScen", false));
-    const json views_fields = {
-        {"PlayerCamera", "View1"}, {"PlayerCamera1", "View2"}, {"PlayerCamera2", "View3"}};
+    add_plain(objects, {"MaxScen", "TextScen"}, false);
+    const json views_fields =
+        view_fields({"PlayerCamera", "PlayerCamera1", "PlayerCamera2"}, json::object());
     json start = views_fields;
     start["type"] = "StartLevelCamera";
-    json cinema = views_fields;
-    cinema.update({{"type", "SinemaScrept"},
-                   {"MaxScen", "MaxScen"},
-                   {"VideoCamera", "VideoCamera"},
-                   {"TextScen", "TextScen"}});
+    json cinema = named_alike({"MaxScen", "VideoCamera", "TextScen"}, views_fields);
+    cinema["type"] = "SinemaScrept";
     objects.push_back({{"name", "Cinema"}, {"components", {start, cinema}}});
     play_scene(objects);
     EXPECT_EQ(views(), all(false));
@@ -193,23 +166,13 @@ TEST_F(Cutscenes, TheCinemaGivesBackTheViewsThatTheStartCameraTook) {
 TEST_F(Cutscenes, TheDialogIntroTakesTheViewsAndShowsTheTargetCameraHalfASecondLater) {
     json objects = rig();
     objects.push_back(with("Camera", {"BoxCollider"}));
-    for (const char* n : {"Quessa", "Max", "Max2", "TargetCamera", "StartDialog"}) {
-        objects.push_back(plain(n, false));
-    }
-    objects.push_back({{"name", "Intro"},
-                       {"active", false},
-                       {"components",
-                        {{{"type", "StartIntroL6"},
-                          {"Quessa", "Quessa"},
-                          {"TargetM1", "Relay"},
-                          {"Max", "Max"},
-                          {"Max2", "Max2"},
-                          {"PlayerCamera", "View1"},
-                          {"PlayerCamera1", "View2"},
-                          {"Pause", "Pause"},
-                          {"Camera", "Camera"},
-                          {"TargetCamera", "TargetCamera"},
-                          {"StartDialog", "StartDialog"}}}}});
+    add_plain(objects, {"Quessa", "Max", "Max2", "TargetCamera", "StartDialog"}, false);
+    objects.push_back(holding("Intro", "StartIntroL6",
+                              view_fields({"PlayerCamera", "PlayerCamera1"},
+                                          named_alike({"Quessa", "Max", "Max2", "Pause", "Camera",
+                                                       "TargetCamera", "StartDialog"},
+                                                      {{"TargetM1", "Relay"}})),
+                              false));
     play_scene(objects);
     object("Intro").set_active(true);
     step();
@@ -232,13 +195,11 @@ TEST_F(Cutscenes, TheLevel3IntroInvokedTwiceFiresItsRelaysOnce) {
     json objects = rig();
     objects.push_back(plain("IntroScene", false));
     objects.push_back(plain("Object1"));
-    objects.push_back({{"name", "Pickup"},
-                       {"components",
-                        {{{"type", "StartIntroL3"},
-                          {"Intro", "IntroScene"},
-                          {"TargetM", "Relay"},
-                          {"TartetM2", "Relay2"},
-                          {"Object1", "Object1"}}}}});
+    objects.push_back(holding("Pickup", "StartIntroL3",
+                              {{"Intro", "IntroScene"},
+                               {"TargetM", "Relay"},
+                               {"TartetM2", "Relay2"},
+                               {"Object1", "Object1"}}));
     play_scene(objects);
     invoke("Pickup", "Picap");
     step();
@@ -254,18 +215,11 @@ TEST_F(Cutscenes, TheLevel3IntroInvokedTwiceFiresItsRelaysOnce) {
 
 TEST_F(Cutscenes, TheEndingIntroSwitchesTheChapterEndOn109SecondsAfterItStarts) {
     json objects = json::array();
-    for (const char* n : {"Photo", "Wenk", "Quessa"}) {
-        objects.push_back(plain(n));
-    }
-    for (const char* n : {"PhotoDell", "Sinema", "StartText", "ENDGame", "DoorClose"}) {
-        objects.push_back(plain(n, false));
-    }
-    json script = {{"type", "WimLevelIntro"}};
-    for (const char* n :
-         {"Photo", "PhotoDell", "Sinema", "StartText", "ENDGame", "DoorClose", "Wenk", "Quessa"}) {
-        script[n] = n;
-    }
-    objects.push_back({{"name", "Intro"}, {"components", {script}}});
+    add_plain(objects, {"Photo", "Wenk", "Quessa"});
+    add_plain(objects, {"PhotoDell", "Sinema", "StartText", "ENDGame", "DoorClose"}, false);
+    objects.push_back(holding("Intro", "WimLevelIntro",
+                              named_alike({"Photo", "PhotoDell", "Sinema", "StartText", "ENDGame",
+                                           "DoorClose", "Wenk", "Quessa"})));
     play_scene(objects);
     invoke("Intro", "StartIntro");
     run_to(2.0 + 2 * frame);
@@ -282,19 +236,12 @@ TEST_F(Cutscenes, TheEndingIntroSwitchesTheChapterEndOn109SecondsAfterItStarts) 
 }
 
 TEST_F(Cutscenes, TheDipToBlackAndTheSoundSwapComeOnTheirTimers) {
-    play_scene(json::array({plain("Saund"),
-                            plain("Saund2", false),
-                            plain("SV", false),
-                            with("Child", {"Animation"}),
-                            {{"name", "Dip"}, {"components", {{{"type", "CameraMAx"}}}}},
-                            {{"name", "Stop"},
-                             {"components",
-                              {{{"type", "CameraStopEffect"},
-                                {"RebonokAnimationRoot", "Child"},
-                                {"RebenokRun", "Run"},
-                                {"Saund", "Saund"},
-                                {"SV", "SV"},
-                                {"Saund2", "Saund2"}}}}}}));
+    play_scene(json::array(
+        {plain("Saund"), plain("Saund2", false), plain("SV", false), with("Child", {"Animation"}),
+         holding("Dip", "CameraMAx", json::object()),
+         holding("Stop", "CameraStopEffect",
+                 named_alike({"Saund", "SV", "Saund2"},
+                             {{"RebonokAnimationRoot", "Child"}, {"RebenokRun", "Run"}}))}));
     run_to(7.5);
     EXPECT_TRUE(at("fadeDir 1", 1.5));
     EXPECT_TRUE(at("fadeSpeed 0.2", 1.5));
@@ -308,14 +255,9 @@ TEST_F(Cutscenes, TheDipToBlackAndTheSoundSwapComeOnTheirTimers) {
 TEST_F(Cutscenes, AnIntroMissingAnObjectStopsAtThatStepAndNamesIt) {
     json objects = rig();
     objects.push_back(plain("CamIntro"));
-    objects.push_back({{"name", "Intro"},
-                       {"components",
-                        {{{"type", "StartLevel6"},
-                          {"CamIntro", "CamIntro"},
-                          {"PlayerCamera", "View1"},
-                          {"PlayerCameraWeapon", "View2"},
-                          {"HudoCamera", "View3"},
-                          {"Pause", "Pause"}}}}});
+    objects.push_back(holding("Intro", "StartLevel6",
+                              view_fields({"PlayerCamera", "PlayerCameraWeapon", "HudoCamera"},
+                                          named_alike({"CamIntro", "Pause"}))));
     play_scene(objects);
     EXPECT_TRUE(log().contains("scenes/Test.json: Intro/StartLevel6.CameraVR is not set",
                                engine::LogLevel::error))

@@ -1,6 +1,7 @@
 // The phone calls: the build-up to the ringing phone, the three conversations' lines on their
 // schedules, the pick-ups, the scare flicker and the last call's phone screen.
 #include <numeric>
+#include <set>
 
 #include <gmock/gmock.h>
 
@@ -25,14 +26,44 @@ protected:
         }
         return out;
     }
-    static json panel_objects() {
-        return json::array({with("Panel", {"Animation"}), with("Pause", {"BoxCollider"})});
+    // A conversation on "Call" and its objects: the `lines` and the `others` it switches, each
+    // off unless named in `on` and set in the script's field of its own name, and the panel.
+    static json conversation(const std::string& type, const std::vector<std::string>& lines,
+                             const std::vector<std::string>& others,
+                             const std::set<std::string>& on = {}, const bool panel = true) {
+        json objects = json::array();
+        json script = json::object();
+        if (panel) {
+            objects = {with("Panel", {"Animation"}), with("Pause", {"BoxCollider"})};
+            script = {{"TextOpen", "Open"},
+                      {"TextClose", "Close"},
+                      {"TextAnimationRoot", "Panel"},
+                      {"Pause", "Pause"}};
+        }
+        for (const std::vector<std::string>* names : {&lines, &others}) {
+            for (const std::string& n : *names) {
+                objects.push_back(plain(n, on.contains(n)));
+            }
+            script = named_alike(*names, script);
+        }
+        objects.push_back(holding("Call", type, script));
+        return objects;
     }
-    static void add_panel_fields(json& script) {
-        script["TextOpen"] = "Open";
-        script["TextClose"] = "Close";
-        script["TextAnimationRoot"] = "Panel";
-        script["Pause"] = "Pause";
+    // A phone pick-up and its objects, the script on `host` ("Phone": on the phone it hides).
+    static json phone_pick_up(const std::string& host) {
+        json objects = json::array({plain("Button", false), plain("DoorOpen", false),
+                                    plain("DoorClose"), with("Voice", {"AudioSource"})});
+        if (host != "Phone") {
+            objects.insert(objects.begin(), plain("Phone"));
+        }
+        objects.push_back(holding(host, "TelefonPicap",
+                                  {{"TelefonObject", "Phone"},
+                                   {"TelefonCnopca", "Button"},
+                                   {"DoorOpen", "DoorOpen"},
+                                   {"DoorClose", "DoorClose"},
+                                   {"SaundRazgovor", "Voice"},
+                                   {"PicapSaund", "pick"}}));
+        return objects;
     }
 };
 
@@ -66,21 +97,8 @@ TEST_F(PhoneCalls, EachConversationShowsItsLinesOneAtATimeForTheirSeconds) {
     for (const ConversationCase& c : cases) {
         SCOPED_TRACE(c.type);
         const auto names = line_names(c.prefix, static_cast<int>(c.seconds.size()), c.two_digits);
-        json objects = panel_objects();
-        json script = {{"type", c.type}};
-        for (const std::string& n : names) {
-            objects.push_back(plain(n, false));
-            script[n] = n;
-        }
-        for (const std::string& n : c.switched) {
-            objects.push_back(plain(n, false));
-            script[n] = n;
-        }
-        if (std::string(c.type) != "TelefonRazgovorIntro") {
-            add_panel_fields(script);
-        }
-        objects.push_back({{"name", "Call"}, {"components", {script}}});
-        play_scene(objects);
+        play_scene(conversation(c.type, names, c.switched, {},
+                                std::string(c.type) != "TelefonRazgovorIntro"));
         const double end = c.first_line + std::accumulate(c.seconds.begin(), c.seconds.end(), 0.0);
         run_to(end + 2.0);
 
@@ -101,25 +119,13 @@ TEST_F(PhoneCalls, EachConversationShowsItsLinesOneAtATimeForTheirSeconds) {
 }
 
 TEST_F(PhoneCalls, TheFirstConversationOpensThePanelAndGivesTheCamcorderAtTheEnd) {
-    json objects = panel_objects();
-    json script = {{"type", "TelefonOtvet"}};
-    for (const std::string& n : line_names("Label", 11)) {
-        objects.push_back(plain(n, n == "Label3")); // already on: stays until its own step ends
-        script[n] = n;
-    }
-    add_panel_fields(script);
     const std::vector<std::string> end_objects = {"Batt1", "Batt2", "OFFTelefon", "CameraPoisk",
                                                   "Zadanie"};
-    objects.push_back(plain("CameraOFF"));
-    objects.push_back(plain("CameraON", false));
-    script["CameraOFF"] = "CameraOFF";
-    script["CameraON"] = "CameraON";
-    for (const std::string& n : end_objects) {
-        objects.push_back(plain(n, false));
-        script[n] = n;
-    }
-    objects.push_back({{"name", "Call"}, {"components", {script}}});
-    play_scene(objects);
+    std::vector<std::string> others = {"CameraOFF", "CameraON"};
+    others.insert(others.end(), end_objects.begin(), end_objects.end());
+    // Label3 is already on: it stays until its own step ends.
+    play_scene(
+        conversation("TelefonOtvet", line_names("Label", 11), others, {"Label3", "CameraOFF"}));
 
     EXPECT_FALSE(collider_on("Pause"));
     EXPECT_TRUE(active("Pause"));
@@ -148,16 +154,8 @@ TEST_F(PhoneCalls, TheFirstConversationOpensThePanelAndGivesTheCamcorderAtTheEnd
 }
 
 TEST_F(PhoneCalls, AConversationMissingALineStopsThereWithTheFieldNamed) {
-    json objects = panel_objects();
-    json script = {{"type", "TelefonOtvet"}};
-    for (const std::string& n : line_names("Label", 11)) {
-        objects.push_back(plain(n, false));
-        if (n != "Label5") {
-            script[n] = n;
-        }
-    }
-    add_panel_fields(script);
-    objects.push_back({{"name", "Call"}, {"components", {script}}});
+    json objects = conversation("TelefonOtvet", line_names("Label", 11), {});
+    objects.back()["components"][0].erase("Label5");
     play_scene(objects);
     run_to(95.0);
     EXPECT_TRUE(log().contains("scenes/Test.json: Call/TelefonOtvet.Label5 is not set",
@@ -171,23 +169,9 @@ TEST_F(PhoneCalls, AConversationMissingALineStopsThereWithTheFieldNamed) {
 }
 
 TEST_F(PhoneCalls, TheLevel11CallSwapsTheSoundsAndEndsTheChapterASecondAfterItsLastLine) {
-    json objects = panel_objects();
-    json script = {{"type", "TelefonRazgovorL11"}};
-    for (const std::string& n : line_names("Label", 12)) {
-        objects.push_back(plain(n, false));
-        script[n] = n;
-    }
-    add_panel_fields(script);
-    for (const char* n : {"SaundOFF"}) {
-        objects.push_back(plain(n));
-        script[n] = n;
-    }
-    for (const char* n : {"SaundON", "Anfriz", "SaundENDTelefon", "ENDGame"}) {
-        objects.push_back(plain(n, false));
-        script[n] = n;
-    }
-    objects.push_back({{"name", "Call"}, {"components", {script}}});
-    play_scene(objects);
+    play_scene(conversation("TelefonRazgovorL11", line_names("Label", 12),
+                            {"SaundOFF", "SaundON", "Anfriz", "SaundENDTelefon", "ENDGame"},
+                            {"SaundOFF"}));
 
     // TelefonUPL11 took the pause button away; this call leaves it as it finds it.
     run_to(10.0);
@@ -211,14 +195,8 @@ TEST_F(PhoneCalls, TheLevel11CallSwapsTheSoundsAndEndsTheChapterASecondAfterItsL
 }
 
 TEST_F(PhoneCalls, TheIntroCallRingsThroughoutAndEndsWithTheSecondRinging) {
-    json objects = json::array({plain("Zvonok", false), plain("Zvonok2", false)});
-    json script = {{"type", "TelefonRazgovorIntro"}, {"Zvonok", "Zvonok"}, {"Zvonok2", "Zvonok2"}};
-    for (const std::string& n : line_names("Intro", 6, true)) {
-        objects.push_back(plain(n, false));
-        script[n] = n;
-    }
-    objects.push_back({{"name", "Call"}, {"components", {script}}});
-    play_scene(objects);
+    play_scene(conversation("TelefonRazgovorIntro", line_names("Intro", 6, true),
+                            {"Zvonok", "Zvonok2"}, {}, false));
     EXPECT_TRUE(active("Zvonok"));
     run_to(40.0);
     EXPECT_TRUE(at("on Zvonok2", 38.5, 7));
@@ -228,13 +206,9 @@ TEST_F(PhoneCalls, TheIntroCallRingsThroughoutAndEndsWithTheSecondRinging) {
 }
 
 TEST_F(PhoneCalls, AConversationRunsOnceEvenWhenItsObjectIsSwitchedOnAgain) {
-    json objects = json::array({plain("Zvonok", false), plain("Zvonok2", false)});
-    json script = {{"type", "TelefonRazgovorIntro"}, {"Zvonok", "Zvonok"}, {"Zvonok2", "Zvonok2"}};
-    for (const std::string& n : line_names("Intro", 6, true)) {
-        objects.push_back(plain(n, false));
-        script[n] = n;
-    }
-    objects.push_back({{"name", "Call"}, {"active", false}, {"components", {script}}});
+    json objects = conversation("TelefonRazgovorIntro", line_names("Intro", 6, true),
+                                {"Zvonok", "Zvonok2"}, {}, false);
+    objects.back()["active"] = false;
     play_scene(objects);
     object("Call").set_active(true);
     run_to(5.0);
@@ -253,15 +227,13 @@ TEST_F(PhoneCalls, TheBuildUpRingsThePhoneAt50SecondsAndLetsItBePickedUpAt55) {
     json objects =
         json::array({plain("Ringing", false), plain("Silent"), plain("Scary", false),
                      plain("Boom", false), plain("Steps", false), plain("PickUp", false)});
-    objects.push_back({{"name", "Timer"},
-                       {"components",
-                        {{{"type", "TimerTelefon"},
-                          {"TelefonON", "Ringing"},
-                          {"TelefonOFF", "Silent"},
-                          {"StrashniyZvuk", "Scary"},
-                          {"Boom", "Boom"},
-                          {"Shagi", "Steps"},
-                          {"PicapTelefon", "PickUp"}}}}});
+    objects.push_back(holding("Timer", "TimerTelefon",
+                              {{"TelefonON", "Ringing"},
+                               {"TelefonOFF", "Silent"},
+                               {"StrashniyZvuk", "Scary"},
+                               {"Boom", "Boom"},
+                               {"Shagi", "Steps"},
+                               {"PicapTelefon", "PickUp"}}));
     play_scene(objects);
     run_to(56.0);
     EXPECT_TRUE(at("on Steps", 10.0));
@@ -274,23 +246,8 @@ TEST_F(PhoneCalls, TheBuildUpRingsThePhoneAt50SecondsAndLetsItBePickedUpAt55) {
 
 // ---- pick-ups ----
 
-json telefon_picap(json fields) {
-    fields["type"] = "TelefonPicap";
-    return fields;
-}
-
 TEST_F(PhoneCalls, PickingThePhoneUpPlaysItsSoundThenShowsTheButtonAndSwapsTheDoors) {
-    json objects = json::array({plain("Phone"), plain("Button", false), plain("DoorOpen", false),
-                                plain("DoorClose"), with("Voice", {"AudioSource"})});
-    objects.push_back({{"name", "Script"},
-                       {"components",
-                        {telefon_picap({{"TelefonObject", "Phone"},
-                                        {"TelefonCnopca", "Button"},
-                                        {"DoorOpen", "DoorOpen"},
-                                        {"DoorClose", "DoorClose"},
-                                        {"SaundRazgovor", "Voice"},
-                                        {"PicapSaund", "pick"}})}}});
-    play_scene(objects);
+    play_scene(phone_pick_up("Script"));
     invoke("Script", "Picap");
     EXPECT_FALSE(active("Phone"));
     const auto& plays = engine::audio(world()).plays();
@@ -309,17 +266,7 @@ TEST_F(PhoneCalls, PickingThePhoneUpPlaysItsSoundThenShowsTheButtonAndSwapsTheDo
 }
 
 TEST_F(PhoneCalls, APickUpHostedOnThePhoneItHidesIsReported) {
-    json objects = json::array({plain("Button", false), plain("DoorOpen", false),
-                                plain("DoorClose"), with("Voice", {"AudioSource"})});
-    objects.push_back({{"name", "Phone"},
-                       {"components",
-                        {telefon_picap({{"TelefonObject", "Phone"},
-                                        {"TelefonCnopca", "Button"},
-                                        {"DoorOpen", "DoorOpen"},
-                                        {"DoorClose", "DoorClose"},
-                                        {"SaundRazgovor", "Voice"},
-                                        {"PicapSaund", "pick"}})}}});
-    play_scene(objects);
+    play_scene(phone_pick_up("Phone"));
     invoke("Phone", "Picap");
     run_to(2.0);
     EXPECT_TRUE(log().contains("Phone/TelefonPicap.TelefonObject names the object that hosts",
@@ -332,15 +279,14 @@ TEST_F(PhoneCalls, TheScareFlickerSwapsTheViewsAndTheScareThreeTimesIn1point3Sec
     json objects =
         json::array({with("View1", {"Camera"}), with("View2", {"Camera"}), plain("Ghost", false),
                      plain("Hum", false), plain("Horror"), with("Speaker", {"AudioSource"})});
-    objects.push_back({{"name", "Script"},
-                       {"components",
-                        {telefon_picap({{"Camera1", "View1"},
-                                        {"Camera2", "View2"},
-                                        {"Ispug", "Ghost"},
-                                        {"SaundGHUM", "Hum"},
-                                        {"Horror1", "Horror"},
-                                        {"SaundObjectPlay", "Speaker"},
-                                        {"SaundPlay", "scare"}})}}});
+    objects.push_back(holding("Script", "TelefonPicap",
+                              {{"Camera1", "View1"},
+                               {"Camera2", "View2"},
+                               {"Ispug", "Ghost"},
+                               {"SaundGHUM", "Hum"},
+                               {"Horror1", "Horror"},
+                               {"SaundObjectPlay", "Speaker"},
+                               {"SaundPlay", "scare"}}));
     play_scene(objects);
     invoke("Script", "Sulva2");
     // The scare is on while the views are off, and the other way round.
@@ -367,25 +313,18 @@ TEST_F(PhoneCalls, ThePickUpSwapsActAtOnceEveryTimeTheyAreInvoked) {
         {plain("RingingPhone"), plain("QuietPhone", false), with("Trigger", {"BoxCollider"}),
          plain("Phone1"), plain("Caption", false), plain("Sound", false), plain("Dialog", false),
          plain("PhoneUp"), plain("Ring", false), with("Pause", {"BoxCollider"})});
-    objects.push_back({{"name", "OnOff"},
-                       {"components",
-                        {{{"type", "TelefonONOFF"},
-                          {"TelefonON", "RingingPhone"},
-                          {"TelefonOFF", "QuietPhone"},
-                          {"TriggerTelefon", "Trigger"}}}}});
-    objects.push_back({{"name", "L1"},
-                       {"components",
-                        {{{"type", "TelefonPicapL1"},
-                          {"Telefon", "Phone1"},
-                          {"TextLevel", "Caption"},
-                          {"Saund", "Sound"}}}}});
-    objects.push_back({{"name", "L11"},
-                       {"components",
-                        {{{"type", "TelefonUPL11"},
-                          {"DialgStart", "Dialog"},
-                          {"TelefonUP", "PhoneUp"},
-                          {"ZVUKTelefon", "Ring"},
-                          {"Pause", "Pause"}}}}});
+    objects.push_back(holding("OnOff", "TelefonONOFF",
+                              {{"TelefonON", "RingingPhone"},
+                               {"TelefonOFF", "QuietPhone"},
+                               {"TriggerTelefon", "Trigger"}}));
+    objects.push_back(
+        holding("L1", "TelefonPicapL1",
+                {{"Telefon", "Phone1"}, {"TextLevel", "Caption"}, {"Saund", "Sound"}}));
+    objects.push_back(holding("L11", "TelefonUPL11",
+                              {{"DialgStart", "Dialog"},
+                               {"TelefonUP", "PhoneUp"},
+                               {"ZVUKTelefon", "Ring"},
+                               {"Pause", "Pause"}}));
     play_scene(objects);
     for (int round = 0; round < 2; ++round) {
         invoke("OnOff", "Picap");
@@ -434,24 +373,22 @@ protected:
                            {"components",
                             {{{"type", "BoxCollider"}},
                              {{"type", "UIButton"}, {"onClick", json::array({answer})}}}}});
-        objects.push_back({{"name", "Phone"},
-                           {"components",
-                            {{{"type", "TelefonUpravlenie"},
-                              {"PlayerCamera", "PlayerCamera"},
-                              {"ZvukSource", "Buttons"},
-                              {"PolojitSound", "button"},
-                              {"OtvetitSound", "AnswerSound"},
-                              {"TelefonZvonokAnimation", "Ringing"},
-                              {"Otvet", "Answer"},
-                              {"Otvet2", "Answered"},
-                              {"Polojit", "Decline"},
-                              {"TelefonText", "Caption"},
-                              {"ObjectRootAnimationBG", "Background"},
-                              {"SpriteBGNizBloc", "Lock"},
-                              {"SpriteBGNizUnloc", "Unlock"},
-                              {"Zamok", "Lock"},
-                              {"DinamikON", "Speaker"},
-                              {"ReverZone", "Reverb"}}}}});
+        objects.push_back(holding("Phone", "TelefonUpravlenie",
+                                  {{"PlayerCamera", "PlayerCamera"},
+                                   {"ZvukSource", "Buttons"},
+                                   {"PolojitSound", "button"},
+                                   {"OtvetitSound", "AnswerSound"},
+                                   {"TelefonZvonokAnimation", "Ringing"},
+                                   {"Otvet", "Answer"},
+                                   {"Otvet2", "Answered"},
+                                   {"Polojit", "Decline"},
+                                   {"TelefonText", "Caption"},
+                                   {"ObjectRootAnimationBG", "Background"},
+                                   {"SpriteBGNizBloc", "Lock"},
+                                   {"SpriteBGNizUnloc", "Unlock"},
+                                   {"Zamok", "Lock"},
+                                   {"DinamikON", "Speaker"},
+                                   {"ReverZone", "Reverb"}}));
         play_scene(objects);
     }
     void tap(const std::string& path) { engine::input(world()).tap_object(object(path)); }

@@ -107,7 +107,6 @@ TEST_F(Timers, AnEffectRemovesItselfAtTheFirstPhysicsStepPastItsLifetime) {
 
 TEST_F(Timers, TheItemDropsWhereThePlayerIsWhenTheEffectEnds) {
     const std::filesystem::path set = dir / "drop";
-    std::filesystem::create_directories(set / "scenes");
     const json objects = json::array({{{"name", "Player"}, {"position", {0, 0, 0}}},
                                       {{"name", "Effect"},
                                        {"active", false},
@@ -116,11 +115,10 @@ TEST_F(Timers, TheItemDropsWhereThePlayerIsWhenTheEffectEnds) {
                                           {"LifeTime", 0.5},
                                           {"PlayerS", "Player"},
                                           {"WeaponDroop", "Knife"}}}}}});
-    std::ofstream(set / "scenes" / "Test.json") << json{{"scene", "Test"}, {"objects", objects}};
-    std::ofstream(set / "scenes.json")
-        << R"({"first": "Test", "scenes": [{"name": "Test", "file": "scenes/Test.json"}]})";
-    std::ofstream(set / "assets.json")
-        << R"({"templates": {"Knife": {"object": {"name": "Knife", "rotation": [0, 90, 0]}}}})";
+    write_scene_set(
+        set, {"Test"}, objects,
+        R"({"templates": {"Knife": {"object": {"name": "Knife", "rotation": [0, 90, 0]}}}})",
+        json::array());
     engine::SceneManager& manager = engine::SceneManager::install(world(), set);
     ASSERT_TRUE(manager.setup_errors().empty());
     ASSERT_TRUE(manager.start("Test")) << dump_log();

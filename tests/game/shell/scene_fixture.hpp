@@ -9,7 +9,7 @@
 #include "engine/core/registry.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/scene_manager.hpp"
-#include "tests/support/fixture.hpp"
+#include "tests/support/scene_set.hpp"
 
 namespace lowlight::testing {
 
@@ -45,15 +45,7 @@ protected:
         ASSERT_TRUE(scenes->start(scene)) << scene;
         loads.erase(loads.begin());
     }
-    engine::GameObject* find(const std::string& path) const {
-        const auto slash = path.find('/');
-        for (engine::GameObject* root : world_->roots()) {
-            if (root->name() == path.substr(0, slash)) {
-                return slash == std::string::npos ? root : root->find_child(path.substr(slash + 1));
-            }
-        }
-        return nullptr;
-    }
+    engine::GameObject* find(const std::string& path) const { return find_path(*world_, path); }
     void tap(const std::string& path) {
         engine::input(world()).tap_object(*find(path));
         step();

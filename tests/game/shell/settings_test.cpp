@@ -60,6 +60,36 @@ protected:
         EXPECT_TRUE(plays().back().one_shot) << why;
         EXPECT_FLOAT_EQ(plays().back().volume, 1.0f) << why;
     }
+    // A tappable button (a collider and its click source) carrying the component `type`;
+    // inactive until the test wires its fields.
+    template <class T>
+    T& clicking_button(const std::string& name, const std::string& type) {
+        engine::GameObject& o = button(name);
+        o.add_component<engine::BoxCollider>();
+        return add<T>(o, type);
+    }
+    // The button gets its click on its own source, comes on, and is tapped: it clicks.
+    template <class T>
+    void tap_for_click(T& b, const std::string& why) {
+        b.touchSound = click_clip();
+        b.Sound = b.game_object().template get_component<engine::AudioSource>();
+        b.game_object().set_active(true);
+        step();
+        const std::size_t sounds = plays().size();
+        tap(b.game_object());
+        expect_click(sounds, why);
+    }
+    // The component `type` on a new object, woken and started once `wire` has set its fields.
+    template <class T, class Wire>
+    T& started(const std::string& name, const std::string& type, const Wire& wire) {
+        engine::GameObject& o = make(name);
+        o.set_active(false);
+        T& c = add<T>(o, type);
+        wire(c);
+        o.set_active(true);
+        step();
+        return c;
+    }
 
     engine::AudioSource* source = nullptr;
 };
@@ -115,17 +145,9 @@ TEST_F(Quality, TierButtonsApplyTheTierAtOnceStoreItAndShowIt) {
         SetUp();
         prefs().set_int("shadow", c.shadow);
         const TierPanel p = panel();
-        engine::GameObject& o = button(c.button);
-        o.add_component<engine::BoxCollider>();
-        auto& b = add<game::TierButton>(o, c.button);
+        auto& b = clicking_button<game::TierButton>(c.button, c.button);
         p.wire(b);
-        b.touchSound = click_clip();
-        b.Sound = source;
-        o.set_active(true);
-        step();
-        const std::size_t sounds = plays().size();
-        tap(o);
-        expect_click(sounds, c.button);
+        tap_for_click(b, c.button);
         EXPECT_EQ(render().quality_level(), c.level) << c.button;
         EXPECT_FLOAT_EQ(render().shadow_distance(), c.shadow_distance) << c.button;
         EXPECT_EQ(prefs().get_int("seting"), c.tier) << c.button;
@@ -140,14 +162,10 @@ TEST_F(Quality, PanelsShowTheStoredTierAndThePanelsButtonsStoreWithoutApplying) 
         prefs().set_int("seting", stored);
         const TierPanel shown_panel = panel();
         const TierPanel global_panel = panel();
-        engine::GameObject& o = make("Panel");
-        o.set_active(false);
-        auto& shown = add<game::QallitySet>(o, "QallitySet");
-        shown_panel.wire(shown);
-        auto& global = add<game::SettingsGlobal>(o, "SettingsGlobal");
-        global_panel.wire(global);
-        o.set_active(true);
-        step();
+        started<game::QallitySet>("Panel", "QallitySet", [&](game::QallitySet& shown) {
+            shown_panel.wire(shown);
+            global_panel.wire(add<game::SettingsGlobal>(shown.game_object(), "SettingsGlobal"));
+        });
         const bool tier = stored >= 1 && stored <= 4;
         shown_panel.expect_shows(tier ? stored : 0, "QallitySet");
         global_panel.expect_shows(tier ? stored : 0, "SettingsGlobal");
@@ -400,13 +418,10 @@ TEST_F(Quality, EffectSwitchAndTierResetFollowAndOverrideTheStoredTier) {
         prefs().set_int("seting", c.tier);
         engine::GameObject& high = make("High");
         engine::GameObject& low = make("Low");
-        engine::GameObject& o = make("Effects");
-        o.set_active(false);
-        auto& e = add<game::EffectSettingSS>(o, "EffectSettingSS");
-        e.EffectHigth = high.ref();
-        e.EffectLow = low.ref();
-        o.set_active(true);
-        step();
+        started<game::EffectSettingSS>("Effects", "EffectSettingSS", [&](game::EffectSettingSS& e) {
+            e.EffectHigth = high.ref();
+            e.EffectLow = low.ref();
+        });
         EXPECT_EQ(high.active_self(), c.high_shown) << c.tier;
         EXPECT_EQ(low.active_self(), c.low_shown) << c.tier;
         TearDown();
@@ -428,13 +443,11 @@ TEST_F(Quality, EffectSwitchAndTierResetFollowAndOverrideTheStoredTier) {
 using Settings = SettingsTest;
 
 TEST_F(Settings, ShadowButtonsSwitchStoreAndSwapAndTheMenuShowsTheRightOne) {
-    engine::GameObject& on_button = button("ShadowOnButton");
-    on_button.add_component<engine::BoxCollider>();
-    auto& on = add<game::ShadowButton>(on_button, "ShadowON");
+    auto& on = clicking_button<game::ShadowButton>("ShadowOnButton", "ShadowON");
+    engine::GameObject& on_button = on.game_object();
     engine::AudioSource* on_source = source;
-    engine::GameObject& off_button = button("ShadowOffButton");
-    off_button.add_component<engine::BoxCollider>();
-    auto& off = add<game::ShadowButton>(off_button, "ShadowOFF");
+    auto& off = clicking_button<game::ShadowButton>("ShadowOffButton", "ShadowOFF");
+    engine::GameObject& off_button = off.game_object();
     for (game::ShadowButton* b : {&on, &off}) {
         b->ShadowON = on_button.ref();
         b->ShadowOFF = off_button.ref();
@@ -464,13 +477,10 @@ TEST_F(Settings, ShadowButtonsSwitchStoreAndSwapAndTheMenuShowsTheRightOne) {
         prefs().set_int("shadow", stored);
         engine::GameObject& show_on = make("On");
         engine::GameObject& show_off = make("Off");
-        engine::GameObject& o = make("Menu");
-        o.set_active(false);
-        auto& menu = add<game::ShadowsMenu>(o, "ShadowsMenu");
-        menu.ShadowON = show_on.ref();
-        menu.ShadowOFF = show_off.ref();
-        o.set_active(true);
-        step();
+        started<game::ShadowsMenu>("Menu", "ShadowsMenu", [&](game::ShadowsMenu& menu) {
+            menu.ShadowON = show_on.ref();
+            menu.ShadowOFF = show_off.ref();
+        });
         EXPECT_EQ(show_on.active_self(), stored == 0) << stored;
         EXPECT_EQ(show_off.active_self(), stored != 0) << stored;
         TearDown();
@@ -492,13 +502,10 @@ TEST_F(Settings, ThePausePanelsShadowSwitchAndItsToonVariant) {
         prefs().set_int("shadow", 5); // non-zero shows "on" at start
         engine::GameObject& shown_off = make("ShadowsOFF");
         engine::GameObject& shown_on = make("ShadowsON");
-        engine::GameObject& o = make("Switch");
-        o.set_active(false);
-        auto& s = add<game::ShadowSwitch>(o, c.type);
-        s.ShadowsOFF = shown_off.ref();
-        s.ShadowsON = shown_on.ref();
-        o.set_active(true);
-        step();
+        auto& s = started<game::ShadowSwitch>("Switch", c.type, [&](game::ShadowSwitch& sw) {
+            sw.ShadowsOFF = shown_off.ref();
+            sw.ShadowsON = shown_on.ref();
+        });
         EXPECT_FALSE(shown_off.active_self());
         EXPECT_TRUE(shown_on.active_self());
         ASSERT_TRUE(world().call_handler(s, "ShadowsOFFMenu"));
@@ -543,17 +550,9 @@ TEST_F(Settings, FrameRateButtonsSetStoreAndMarkAndTheMenuShowsTheStoredChoice) 
     for (const Case c : {Case{"FPS60", 50, 2}, Case{"FPS30", 30, 1}}) {
         SetUp();
         const Marks m = marks();
-        engine::GameObject& o = button(c.button);
-        o.add_component<engine::BoxCollider>();
-        auto& b = add<game::FrameRateButton>(o, c.button);
+        auto& b = clicking_button<game::FrameRateButton>(c.button, c.button);
         wire(b, m);
-        b.touchSound = click_clip();
-        b.Sound = source;
-        o.set_active(true);
-        step();
-        const std::size_t sounds = plays().size();
-        tap(o);
-        expect_click(sounds, c.button);
+        tap_for_click(b, c.button);
         EXPECT_EQ(world().target_frame_rate(), c.frame_rate) << c.button;
         EXPECT_EQ(prefs().get_int("FPS"), c.stored) << c.button;
         m.expect_thirty(c.stored == 1, c.button);
@@ -565,11 +564,7 @@ TEST_F(Settings, FrameRateButtonsSetStoreAndMarkAndTheMenuShowsTheStoredChoice) 
             prefs().set_int("FPS", stored);
         }
         const Marks m = marks();
-        engine::GameObject& o = make("Menu");
-        o.set_active(false);
-        wire(add<game::FPSMenu>(o, "FPSMenu"), m);
-        o.set_active(true);
-        step();
+        started<game::FPSMenu>("Menu", "FPSMenu", [&](game::FPSMenu& menu) { wire(menu, m); });
         m.expect_thirty(stored == 1, "FPSMenu " + std::to_string(stored));
         EXPECT_EQ(world().target_frame_rate(), 30); // the display sets no rate
         TearDown();
@@ -591,11 +586,8 @@ TEST_F(Settings, MouseLookPrefAppliesTheStoredPresetAndItsButtonsStoreTheChoice)
         auto& look = player.add_component<kits::FPTouchLook>();
         look.horizontalSensitivity = 0.9f;
         look.verticalSensitivity = 0.8f;
-        engine::GameObject& o = make("Pref");
-        o.set_active(false);
-        add<game::MouseLookPref>(o, "MouseLookPref").Player = player.ref();
-        o.set_active(true);
-        step();
+        started<game::MouseLookPref>("Pref", "MouseLookPref",
+                                     [&](game::MouseLookPref& p) { p.Player = player.ref(); });
         EXPECT_FLOAT_EQ(look.horizontalSensitivity, c.horizontal) << c.stored;
         EXPECT_FLOAT_EQ(look.verticalSensitivity, c.vertical) << c.stored;
         TearDown();
@@ -630,20 +622,17 @@ TEST_F(Settings, SensivitiViborShowsAPresetAndStoresNothing) {
             on.push_back(&make(std::string(n) + "ON"));
             off.push_back(&make(std::string(n) + "OFF"));
         }
-        engine::GameObject& o = make("Vibor");
-        o.set_active(false);
-        auto& v = add<game::SensivitiVibor>(o, "SensivitiVibor");
-        v.DefON = on[0]->ref();
-        v.DefOFF = off[0]->ref();
-        v.LowON = on[1]->ref();
-        v.LowOFF = off[1]->ref();
-        v.MediumON = on[2]->ref();
-        v.MediumOFF = off[2]->ref();
-        v.HighON = on[3]->ref();
-        v.HighOFF = off[3]->ref();
-        o.set_active(true);
-        step();
-        return v;
+        return started<game::SensivitiVibor>("Vibor", "SensivitiVibor",
+                                             [&](game::SensivitiVibor& v) {
+                                                 v.DefON = on[0]->ref();
+                                                 v.DefOFF = off[0]->ref();
+                                                 v.LowON = on[1]->ref();
+                                                 v.LowOFF = off[1]->ref();
+                                                 v.MediumON = on[2]->ref();
+                                                 v.MediumOFF = off[2]->ref();
+                                                 v.HighON = on[3]->ref();
+                                                 v.HighOFF = off[3]->ref();
+                                             });
     };
     const auto expect_shows = [](const std::vector<engine::GameObject*>& on,
                                  const std::vector<engine::GameObject*>& off, const int preset,
@@ -696,9 +685,8 @@ TEST_F(Settings, HorrorOptionWritersWriteOnceWhenTheirObjectFirstStarts) {
 }
 
 TEST_F(Settings, AMissingMarkOrSourceIsReportedAndTheChoiceStillTakes) {
-    engine::GameObject& o = button("FPS60Button");
-    o.add_component<engine::BoxCollider>();
-    auto& b = add<game::FrameRateButton>(o, "FPS60");
+    auto& b = clicking_button<game::FrameRateButton>("FPS60Button", "FPS60");
+    engine::GameObject& o = b.game_object();
     engine::GameObject& on60 = make("FPSON60");
     on60.set_active(false);
     b.FPSON60 = on60.ref();

@@ -9,7 +9,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "game/shell/fade_in_out.hpp"
 #include "game/shell/startup.hpp"
-#include "tests/support/fixture.hpp"
+#include "tests/support/scene_set.hpp"
 
 namespace lowlight::testing {
 namespace {
@@ -31,15 +31,7 @@ protected:
             world().assets().find<engine::Texture>("black");
         return o;
     }
-    engine::GameObject* find(const std::string& path) {
-        const auto slash = path.find('/');
-        for (engine::GameObject* root : world().roots()) {
-            if (root->name() == path.substr(0, slash)) {
-                return slash == std::string::npos ? root : root->find_child(path.substr(slash + 1));
-            }
-        }
-        return nullptr;
-    }
+    engine::GameObject* find(const std::string& path) { return find_path(world(), path); }
     void tap(const std::string& path) {
         engine::input(world()).tap_object(*find(path));
         step();

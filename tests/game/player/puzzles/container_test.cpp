@@ -49,12 +49,12 @@ protected:
         animation.add_clip(world().assets().find<engine::AnimationClip>("Take 001"));
         c = &box->add_component<LHcontainer>();
         c->lockobj = engine::AssetRef<engine::Template>(lock_template("PickLock"));
-        c->PlayerCamera = engine::Ref<engine::Camera>(camera);
-        c->HudoPause = pause->ref();
-        c->HudoRun = run_button->ref();
-        c->HudoForvard = forward->ref();
-        c->HudoTouch = touch->ref();
-        c->CameraHudo = hud_camera->ref();
+        c->rig.views[0] = engine::Ref<engine::Camera>(camera);
+        c->rig.pause = pause->ref();
+        c->rig.run = run_button->ref();
+        c->rig.forward = forward->ref();
+        c->rig.touch = touch->ref();
+        c->rig.hud_camera = hud_camera->ref();
         c->soundLocked = clip("locked");
         c->soundActivate = clip("creak");
         c->activateFunctions.push_back({box->ref(), "AnimateContainer"});
@@ -181,7 +181,7 @@ TEST_F(Container, AnimatingTwiceNeitherRestartsTheClipNorReplaysTheSound) {
     c->Activate(); // spawns a lock; the rig is off
     c->AnimateContainer();
     run(1.0);
-    c->set_rig(false);
+    c->rig.set_on(false);
     c->AnimateContainer();
     EXPECT_EQ(rig(), 1);
     EXPECT_EQ(sounds("creak"), 1);

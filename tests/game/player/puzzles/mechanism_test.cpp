@@ -30,10 +30,10 @@ protected:
         cub = &mechanism.add_component<CubLevel>();
         cub->PicapCub = mechanism.ref();
         cub->Povorot = collider_object("Povorot");
-        cub->Pause = collider_object("Pause");
-        cub->Camera1 =
+        cub->rig.pause = collider_object("Pause");
+        cub->rig.views[0] =
             engine::Ref<engine::Camera>(&make("Camera1").add_component<engine::Camera>());
-        cub->Camera2 =
+        cub->rig.views[1] =
             engine::Ref<engine::Camera>(&make("Camera2").add_component<engine::Camera>());
         cub->CameraOBJ = hidden("CloseUp");
         cub->KeyInfo = hidden("KeyInfo");
@@ -86,12 +86,13 @@ protected:
         return o->get_component<engine::Collider>()->enabled();
     }
     bool in_close_up() const {
-        return shown(cub->CameraOBJ) && !cub->Camera1->enabled() && !cub->Camera2->enabled() &&
-               !tappable(cub->Pause) && !tappable(cub->PicapCub) && !tappable(cub->Povorot);
+        return shown(cub->CameraOBJ) && !cub->rig.views[0]->enabled() &&
+               !cub->rig.views[1]->enabled() && !tappable(cub->rig.pause) &&
+               !tappable(cub->PicapCub) && !tappable(cub->Povorot);
     }
     bool back_in_play() const {
-        return !shown(cub->CameraOBJ) && cub->Camera1->enabled() && cub->Camera2->enabled() &&
-               tappable(cub->Pause) && tappable(cub->Povorot);
+        return !shown(cub->CameraOBJ) && cub->rig.views[0]->enabled() &&
+               cub->rig.views[1]->enabled() && tappable(cub->rig.pause) && tappable(cub->Povorot);
     }
 
     CubLevel* cub = nullptr;
