@@ -105,7 +105,14 @@ void AudioSource::set_pitch(const float pitch) {
     for (Voice& v : one_shots_) {
         rebase(v);
     }
+    const bool changed = pitch != pitch_;
     pitch_ = pitch;
+    if (changed && game_object().spawned()) {
+        if (AudioSystem* system = world().system<AudioSystem>();
+            system && !system->on_pitch().empty()) {
+            system->on_pitch().emit(PitchWrite{game_object().path(), pitch});
+        }
+    }
 }
 
 void AudioSource::play() {

@@ -37,6 +37,12 @@ struct AudioPlay {
     std::int64_t time_us = 0; // game time
 };
 
+// A pitch that game code changed on a source in play (the play log).
+struct PitchWrite {
+    std::string source; // the source's object path
+    float pitch = 1.0f;
+};
+
 class AudioSystem : public System {
 public:
     explicit AudioSystem(World& world) : world_(world) {}
@@ -50,6 +56,7 @@ public:
 
     const std::vector<AudioPlay>& plays() const { return plays_; }
     Signal<const AudioPlay&>& on_play() { return on_play_; }
+    Signal<const PitchWrite&>& on_pitch() { return on_pitch_; }
     // Used by sources.
     void note(AudioPlay play);
 
@@ -58,6 +65,7 @@ private:
     float listener_volume_ = 1.0f;
     std::vector<AudioPlay> plays_;
     Signal<const AudioPlay&> on_play_;
+    Signal<const PitchWrite&> on_pitch_;
 };
 
 // The world's audio; throws EngineError when the platform is not installed.

@@ -35,6 +35,8 @@ public:
     // Runs awake/on_enable (and queues start) or on_disable down the hierarchy at once.
     void set_active(bool on);
     bool destroyed() const { return destroyed_; }
+    // False while a loader is still building it (no hook has run on it yet).
+    bool spawned() const { return spawned_; }
     // Kept objects survive scene switches.
     bool kept() const { return kept_; }
     int scene_id() const { return scene_id_; }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -84,6 +85,8 @@ struct ClassInfo {
     std::vector<HandlerInfo> handlers;
     std::vector<std::string> scenes_loaded; // scene names the class's code loads
     std::vector<std::string> scene_fields;  // fields that name a scene
+    // The source file that registered the class (its folder is the class's home in the tree).
+    const char* registered_in = "";
 
     const FieldInfo* find_field(std::string_view field) const;
     const HandlerInfo* find_handler(std::string_view handler) const;
@@ -221,13 +224,17 @@ private:
 class Registry {
 public:
     template <class T>
-    ClassBuilder<T> add(const std::string& name) {
-        return add<T>(name, [] { return std::make_unique<T>(); });
+    ClassBuilder<T> add(const std::string& name,
+                        const std::source_location where = std::source_location::current()) {
+        return add<T>(
+            name, [] { return std::make_unique<T>(); }, where);
     }
     template <class T, class F>
-    ClassBuilder<T> add(const std::string& name, F factory) {
+    ClassBuilder<T> add(const std::string& name, F factory,
+                        const std::source_location where = std::source_location::current()) {
         ClassInfo& info = add_class(name, typeid(T), hook_mask_of<T>());
         info.make = [factory]() -> std::unique_ptr<Component> { return factory(); };
+        info.registered_in = where.file_name();
         return ClassBuilder<T>(info);
     }
 

@@ -237,6 +237,9 @@ void World::component_enabled_changed(Component& c) {
     if (c.destroyed_ || !c.owner_->spawned_) {
         return;
     }
+    if (enabled_observer_) {
+        enabled_observer_(c, c.enabled_);
+    }
     if (c.enabled_) {
         if (c.owner_->active_in_hierarchy()) {
             wake_component(c);
@@ -274,6 +277,9 @@ void World::run_pending_starts() {
                 continue;
             }
             c->started_ = true;
+            if (start_observer_) {
+                start_observer_(*c);
+            }
             guarded(*c, "start", [&] { c->start(); });
             if (c->live_ && !c->destroyed_) {
                 add_to_lists(*c);
@@ -334,6 +340,16 @@ void World::mark_destroyed(GameObject& object) {
 }
 
 void World::destroy(GameObject& object) {
+    if (object.destroyed_) {
+        return;
+    }
+    if (destroy_observer_ && object.spawned_) { // a loader's discarded build was never in play
+        destroy_observer_(object);
+    }
+    destroy_unobserved(object);
+}
+
+void World::destroy_unobserved(GameObject& object) {
     if (object.destroyed_) {
         return;
     }
@@ -447,7 +463,7 @@ void World::unload_scene(const int scene_id) {
     const std::vector<GameObject*> roots = roots_;
     for (GameObject* o : roots) {
         if (o->scene_id_ == scene_id && !o->kept_) {
-            destroy(*o);
+            destroy_unobserved(*o);
         }
     }
     sweep_destroyed();
@@ -654,6 +670,13 @@ void World::set_target_frame_rate(const int fps) {
 
 void World::set_time_scale(const double scale) {
     time_.time_scale = std::max(0.0, scale);
+    if (time_scale_observer_) {
+        time_scale_observer_(time_.time_scale);
+    }
+}
+
+std::int64_t World::next_delta_us() const {
+    return std::llround(static_cast<double>(frame_step_us_) * time_.time_scale);
 }
 
 template <class F>
@@ -686,7 +709,7 @@ void World::step_frame() {
     }
     time_.frame += 1;
     time_.real_delta_us = frame_step_us_;
-    time_.delta_us = std::llround(static_cast<double>(frame_step_us_) * time_.time_scale);
+    time_.delta_us = next_delta_us();
     time_.real_time_us += time_.real_delta_us;
     time_.time_us += time_.delta_us;
     input_events_ = 0;
@@ -777,7 +800,7 @@ void World::shutdown() {
     }
     shut_down_ = true;
     for (GameObject* o : roots()) {
-        destroy(*o);
+        destroy_unobserved(*o);
     }
     sweep_destroyed();
     for (const auto& s : systems_) {

@@ -169,6 +169,8 @@ public:
     void set_target_frame_rate(int fps);
     int target_frame_rate() const { return target_frame_rate_; }
     void set_time_scale(double scale);
+    // The game time the next frame will take at the present frame step and time scale.
+    std::int64_t next_delta_us() const;
     // Runs the starts that are due (scene loads call this before their first frame).
     void run_pending_starts();
     // Counts an input event this frame: it adds a GUI pass.
@@ -216,12 +218,30 @@ public:
         return false;
     }
 
-    // Called whenever an object's own active flag is switched at run time (the play log).
+    // ---- observers (the play log, the class-coverage test); each costs one test when unset ----
+    // Called whenever an object's own active flag is switched at run time.
     void set_activation_observer(std::function<void(GameObject&, bool)> observer) {
         activation_observer_ = std::move(observer);
     }
     const std::function<void(GameObject&, bool)>& activation_observer() const {
         return activation_observer_;
+    }
+    // Called when game code destroys a spawned object that was not already going, once for the
+    // root of the destroyed subtree; scene unloads and quitting are not reported.
+    void set_destroy_observer(std::function<void(GameObject&)> observer) {
+        destroy_observer_ = std::move(observer);
+    }
+    // Called when a component's own enabled switch changes at run time (not while loading).
+    void set_enabled_observer(std::function<void(Component&, bool)> observer) {
+        enabled_observer_ = std::move(observer);
+    }
+    // Called on every write of the time scale, with the value kept.
+    void set_time_scale_observer(std::function<void(double)> observer) {
+        time_scale_observer_ = std::move(observer);
+    }
+    // Called just before a component's start step runs (its own start or the empty default).
+    void set_start_observer(std::function<void(Component&)> observer) {
+        start_observer_ = std::move(observer);
     }
 
     // Lifecycle transitions, used by GameObject and Component.
@@ -264,6 +284,7 @@ private:
     void add_to_lists(Component& c);
     void remove_from_lists(Component& c);
     void mark_destroyed(GameObject& object);
+    void destroy_unobserved(GameObject& object);
     void mark_destroyed(Component& component);
     // Unlinks the tree from its parent and adds it to `doomed`; the caller frees them at once.
     void free_object(GameObject& object, std::unordered_set<GameObject*>& doomed);
@@ -301,6 +322,10 @@ private:
     int current_scene_ = 0;
     std::string current_scene_name_;
     std::function<void(GameObject&, bool)> activation_observer_;
+    std::function<void(GameObject&)> destroy_observer_;
+    std::function<void(Component&, bool)> enabled_observer_;
+    std::function<void(double)> time_scale_observer_;
+    std::function<void(Component&)> start_observer_;
     bool frame_step_locked_ = false;
     bool quit_requested_ = false;
     bool shut_down_ = false;

@@ -1,10 +1,13 @@
 // Hits, damage modifiers, death, and what a dead creature leaves behind.
 #include "game/creatures/creature_health.hpp"
 
+#include <algorithm>
+
 #include "engine/core/world.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/creatures/creature_brain.hpp"
 #include "game/creatures/creature_eyes.hpp"
+#include "kits/fpc/damage_handler.hpp"
 
 namespace game {
 
@@ -34,9 +37,15 @@ void CreatureHealth::Damage(float amount, engine::GameObject* source) {
         damageModifiers[i]->ModifyDamage(amount);
     }
     currentHealth -= amount;
+    if (kits::DamageWatch::damaged) {
+        kits::DamageWatch::damaged(game_object(), amount, std::max(currentHealth, 0.0f));
+    }
     onDamage.invoke(world());
     if (currentHealth <= 0.0f) {
         currentHealth = -1.0f;
+        if (kits::DamageWatch::died) {
+            kits::DamageWatch::died(game_object());
+        }
         onDeath.invoke(world());
     }
 }

@@ -25,8 +25,12 @@ void FadeInOut::start() {
 }
 
 void FadeInOut::on_gui() {
+    const float before = alpha;
     alpha += static_cast<float>(static_cast<int>(fadeDir)) * fadeSpeed * time().delta_time();
     alpha = std::clamp(alpha, 0.0f, 1.0f);
+    if (arrival_observer && alpha != before && (alpha == 0.0f || alpha == 1.0f)) {
+        arrival_observer(alpha == 1.0f);
+    }
     engine::GuiSystem& gui = engine::gui(world());
     const glm::vec4 c = gui.color();
     gui.set_color({c.r, c.g, c.b, alpha});

@@ -40,6 +40,8 @@ public:
     static inline Watched<float> fadeSpeed{0.3f, "fadeSpeed"};
     // 0 clear .. 1 black; only the fader writes it.
     static inline float alpha = 1.0f;
+    // Told when a fade arrives: the opacity moved onto 1 (black true) or onto 0 (the play log).
+    inline static std::function<void(bool black)> arrival_observer;
     static void reset_statics();
 
     engine::AssetRef<engine::Texture> fadeOutTexture;

@@ -16,11 +16,19 @@ void FPDamageHandler::TakeDamage(const DamageInfo& info) {
         return;
     }
     health -= info.amount;
-    if (health > 0.0f) {
+    if (health <= 0.0f) {
+        health = 0.0f;
+        dead_ = true;
+    }
+    if (DamageWatch::damaged) {
+        DamageWatch::damaged(game_object(), info.amount, health);
+    }
+    if (!dead_) {
         return;
     }
-    health = 0.0f;
-    dead_ = true;
+    if (DamageWatch::died) {
+        DamageWatch::died(game_object());
+    }
     if (auto* player = game_object().get_component_in_parent<FPPlayerEventHandler>()) {
         player->Dead.try_start();
     }

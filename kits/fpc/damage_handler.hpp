@@ -5,6 +5,8 @@
 // Damage after death, and amounts of 0 or less, change nothing.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/game_object.hpp"
@@ -17,6 +19,15 @@ struct DamageInfo {
     float amount = 0.0f;
     engine::ObjectRef source;
     DamageType type = DamageType::Unspecified;
+};
+
+// Who watches damage taken and deaths: the player's handler reports here, and so do the game's
+// creatures (the play log). Process-wide, like the game's statics; unset, it costs one test.
+struct DamageWatch {
+    // The receiver's object, the amount taken and the health left after it.
+    inline static std::function<void(const engine::GameObject&, float amount, float health)>
+        damaged;
+    inline static std::function<void(const engine::GameObject&)> died;
 };
 
 class FPDamageHandler : public engine::Component {

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
+#include "kits/fpc/damage_handler.hpp"
 
 namespace game {
 
@@ -59,9 +60,15 @@ void Destructable::GetDamage(const float damage, const glm::vec3 position) {
         return;
     }
     SetHealthAmount(HealthAmount() - damage);
+    if (kits::DamageWatch::damaged) {
+        kits::DamageWatch::damaged(game_object(), damage, std::max(HealthAmount(), 0.0f));
+    }
     onDamage.invoke(world(), damage);
     damaged_.emit(damage, position);
     if (IsDestroyed()) {
+        if (kits::DamageWatch::died) {
+            kits::DamageWatch::died(game_object());
+        }
         onDestroyed.invoke(world(), damage);
         destroyed_.emit(damage, position);
     }
