@@ -8,7 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/play.hpp"
-#include "engine/base/preferences.hpp"
+#include "app/script.hpp"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Lowlight: a first-person horror adventure, played headless"};
@@ -19,15 +19,17 @@ int main(int argc, char** argv) {
     std::string scenes = LOWLIGHT_SOURCE_DATA;
     std::string script;
     std::string prefs;
-    double until = -1;
+    std::string until;
     CLI::App* play =
         cli.add_subcommand("play", "run the game from the first scene under an input script");
     play->add_option("--script", script,
                      "input script file, or - for standard input (default: the walkthrough)");
     play->add_option("--scenes", scenes, "the scene set's folder");
-    play->add_option("--prefs", prefs, "the preferences file (default under $XDG_DATA_HOME)");
+    play->add_option("--prefs", prefs,
+                     "the preferences file (default: a fresh copy of the script's own store "
+                     "NAME.prefs.json, else the player's store under $XDG_DATA_HOME)");
     play->add_option("--seed", options.seed, "random seed");
-    play->add_option("--until", until, "stop after this much game time");
+    play->add_option("--until", until, "stop after this much game time (seconds, up to a year)");
     play->add_flag("--realtime", options.realtime, "pace frames to the clock");
 
     std::string check_scenes = LOWLIGHT_SOURCE_DATA;
@@ -46,10 +48,15 @@ int main(int argc, char** argv) {
             options.script = script.empty()
                                  ? (std::filesystem::path(scenes) / "walkthrough.txt").string()
                                  : script;
-            options.prefs =
-                prefs.empty() ? engine::Preferences::default_path() : std::filesystem::path(prefs);
-            if (until >= 0) {
-                options.until = until;
+            options.prefs = prefs;
+            if (!until.empty()) {
+                double seconds = 0.0;
+                if (!app::parse_decimal(until, seconds)) {
+                    std::cerr << "lowlight: --until takes a number of seconds, not '" << until
+                              << "'\n";
+                    return 2;
+                }
+                options.until = seconds;
             }
             return app::play(options, std::cout, std::cerr);
         }

@@ -2,18 +2,23 @@
 // every event the player would notice printed as one line with its game time.
 #include "app/play.hpp"
 
-#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <thread>
+#include <system_error>
 
 #include <fmt/format.h>
 
+#include "app/commands.hpp"
 #include "app/script.hpp"
+#include "app/session.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/world.hpp"
-#include "engine/input/input.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/line_renderer.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render.hpp"
 #include "engine/scene/check.hpp"
 #include "engine/scene/scene_manager.hpp"
@@ -24,74 +29,186 @@
 
 namespace app {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-std::string stamp(const engine::World& world) {
-    return fmt::format("[{:8.3f}]", world.time().time());
+const char* level_name(const engine::LogLevel level) {
+    return level == engine::LogLevel::error     ? "error"
+           : level == engine::LogLevel::warning ? "warning"
+                                                : "info";
 }
 
-// An object by its path in the current scene, active or not.
-engine::GameObject* find_any(engine::World& world, const std::string& path) {
-    const auto slash = path.find('/');
-    const std::string head = path.substr(0, slash);
-    for (engine::GameObject* root : world.roots()) {
-        if (root->name() != head) {
-            continue;
-        }
-        if (slash == std::string::npos) {
-            return root;
-        }
-        if (engine::GameObject* o = root->find_child(path.substr(slash + 1))) {
-            return o;
-        }
-    }
-    return nullptr;
+// The components whose switch the log shows: what the player sees, hears or can touch.
+bool switch_shown(const engine::Component& c) {
+    return dynamic_cast<const engine::Collider*>(&c) || dynamic_cast<const engine::Camera*>(&c) ||
+           dynamic_cast<const engine::Light*>(&c) ||
+           dynamic_cast<const engine::MeshRenderer*>(&c) ||
+           dynamic_cast<const engine::LineRenderer*>(&c) ||
+           dynamic_cast<const engine::AudioSource*>(&c);
 }
 
-std::string pref_value(engine::Preferences& prefs, const std::string& key) {
-    // The store keeps types apart; show whichever the key holds.
-    if (!prefs.has(key)) {
-        return "0";
+// The game's process-wide watchers, set for one run and unset however it ends.
+class StaticWatchers {
+public:
+    explicit StaticWatchers(Session& s) {
+        game::Watched<int>::observer = [&s](const char* field, const float value) {
+            s.print(fmt::format("fade {} = {}", field, value));
+        };
+        game::Watched<float>::observer = game::Watched<int>::observer;
+        game::FadeInOut::arrival_observer = [&s](const bool black) {
+            s.print(black ? "fade black" : "fade clear");
+        };
+        kits::DamageWatch::damaged = [&s](const engine::GameObject& o, const float amount,
+                                          const float health) {
+            s.print(fmt::format("damage {} on {} health {}", amount, o.path(), health));
+        };
+        kits::DamageWatch::died = [&s](const engine::GameObject& o) {
+            s.print("death " + o.path());
+        };
     }
-    const std::string s = prefs.get_string(key, "\x01");
-    if (s != "\x01") {
-        return s;
+    ~StaticWatchers() {
+        game::Watched<int>::observer = nullptr;
+        game::Watched<float>::observer = nullptr;
+        game::FadeInOut::arrival_observer = nullptr;
+        kits::DamageWatch::damaged = nullptr;
+        kits::DamageWatch::died = nullptr;
     }
-    const int i = prefs.get_int(key, INT32_MIN);
-    if (i != INT32_MIN) {
-        return std::to_string(i);
-    }
-    return fmt::format("{}", prefs.get_float(key));
+    StaticWatchers(const StaticWatchers&) = delete;
+    StaticWatchers& operator=(const StaticWatchers&) = delete;
+};
+
+void watch(Session& s, engine::World& world, engine::SceneManager& scenes) {
+    scenes.set_on_load_requested([&s](const std::string& name, const bool background) {
+        s.print("load " + name + (background ? " (background)" : ""));
+    });
+    scenes.set_on_switched([&s](const std::string& name) { s.print("scene " + name); });
+    world.prefs().set_observer([&s](const std::string& key, const std::string& value) {
+        // The store shows a deletion as <deleted>, a string value always in quotes.
+        s.print(value == "<deleted>" ? "pref " + key + " deleted" : "pref " + key + " = " + value);
+    });
+    world.set_activation_observer(
+        [&s](engine::GameObject& o, const bool on) { s.print((on ? "on " : "off ") + o.path()); });
+    world.set_destroy_observer([&s](engine::GameObject& o) { s.print("destroy " + o.path()); });
+    world.set_enabled_observer([&s](engine::Component& c, const bool on) {
+        if (switch_shown(c)) {
+            s.print(fmt::format("{} {} {}", on ? "enable" : "disable", c.game_object().path(),
+                                c.type_name()));
+        }
+    });
+    world.set_time_scale_observer([&s](const double scale) {
+        s.print(fmt::format("set timeScale = {}", static_cast<float>(scale)));
+    });
+    engine::AudioSystem& audio = engine::audio(world);
+    audio.on_play().connect([&s](const engine::AudioPlay& p) {
+        s.print(fmt::format("sound {}{} volume {} pitch {}", p.clip,
+                            p.source.empty() ? "" : " on " + p.source, p.volume, p.pitch));
+        s.sounds.push_back(p);
+    });
+    audio.on_pitch().connect([&s](const engine::PitchWrite& w) {
+        s.print(fmt::format("pitch {} = {}", w.source, w.pitch));
+    });
+    engine::render(world).on_setting().connect(
+        [&s](const engine::SettingWrite& w) { s.print("set " + w.name + " = " + w.value); });
+    engine::render(world).on_movie().connect(
+        [&s](const engine::MovieRequest& m) { s.print("movie " + m.movie); });
 }
 
-bool same_pref(const std::string& have, const std::string& want) {
-    if (have == want) {
-        return true;
+struct ShutdownFirst {
+    engine::World& world;
+    ~ShutdownFirst() { world.shutdown(); }
+};
+
+// A fresh temporary copy of a script's own store, removed when the run ends.
+class TemporaryStore {
+public:
+    explicit TemporaryStore(const fs::path& original) {
+        std::string pattern = (fs::temp_directory_path() / "lowlight-play-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a temporary folder for the store " +
+                                     original.string());
+        }
+        dir_ = pattern;
+        file_ = dir_ / "prefs.json";
+        fs::copy_file(original, file_);
     }
-    try {
-        return std::stod(have) == std::stod(want);
-    } catch (...) {
-        return false;
+    ~TemporaryStore() {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
     }
+    TemporaryStore(const TemporaryStore&) = delete;
+    TemporaryStore& operator=(const TemporaryStore&) = delete;
+    const fs::path& file() const { return file_; }
+
+private:
+    fs::path dir_;
+    fs::path file_;
+};
+
+// The script, read whole before the game starts. Status 2 with the reason on a bad one.
+int read_script(const PlayOptions& options, ParsedScript& script, std::ostream& err) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (options.script != "-") {
+        std::error_code ec;
+        if (fs::is_directory(options.script, ec)) {
+            err << "lowlight: " << options.script << " is a directory, not a script\n";
+            return 2;
+        }
+        file.open(options.script);
+        if (!file) {
+            err << "lowlight: cannot read script " << options.script << "\n";
+            return 2;
+        }
+        in = &file;
+    }
+    script = parse_script(*in);
+    if (!script.error.empty()) {
+        err << "lowlight: " << options.script << ": " << script.error << "\n";
+        return 2;
+    }
+    if (in->bad()) {
+        err << "lowlight: cannot read script " << options.script << "\n";
+        return 2;
+    }
+    return 0;
 }
 
 } // namespace
 
-int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
-    std::ifstream file;
-    std::istream* script_in = &std::cin;
-    if (options.script != "-") {
-        file.open(options.script);
-        if (!file) {
-            err << "lowlight: cannot read script " << options.script << "\n";
-            return 1;
-        }
-        script_in = &file;
+std::optional<fs::path> store_beside(const std::string& script) {
+    if (script.empty() || script == "-") {
+        return std::nullopt;
     }
-    const ParsedScript script = parse_script(*script_in);
-    if (!script.error.empty()) {
-        err << "lowlight: " << options.script << ": " << script.error << "\n";
-        return 1;
+    fs::path store(script);
+    store.replace_extension(".prefs.json");
+    std::error_code ec;
+    if (fs::is_regular_file(store, ec)) {
+        return store;
+    }
+    return std::nullopt;
+}
+
+int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.until && !(*options.until >= 0.0 && *options.until <= k_max_script_seconds)) {
+        err << fmt::format("lowlight: --until must be from 0 to {} seconds (a year of game time)\n",
+                           k_max_script_seconds);
+        return 2;
+    }
+    ParsedScript script;
+    if (const int status = read_script(options, script, err); status != 0) {
+        return status;
+    }
+
+    std::optional<TemporaryStore> fresh;
+    fs::path prefs = options.prefs;
+    if (prefs.empty()) {
+        if (const std::optional<fs::path> own = store_beside(options.script)) {
+            fresh.emplace(*own);
+            prefs = fresh->file();
+        } else {
+            prefs = engine::Preferences::default_path();
+        }
     }
 
     engine::Registry registry;
@@ -99,18 +216,9 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     registry.reset_statics();
 
     engine::WorldSettings settings;
-    settings.prefs_path = options.prefs;
+    settings.prefs_path = prefs;
     settings.seed = options.seed;
     engine::World world(registry, settings);
-    for (const auto& line : world.log().lines()) { // preferences problems at start-up
-        out << stamp(world) << " " << line.text << "\n";
-    }
-    world.log().set_observer([&](const engine::LogLine& line) {
-        const char* level = line.level == engine::LogLevel::error     ? "error"
-                            : line.level == engine::LogLevel::warning ? "warning"
-                                                                      : "info";
-        out << stamp(world) << " " << level << ": " << line.text << "\n";
-    });
     engine::install_systems(world);
     engine::SceneManager& scenes = engine::SceneManager::install(world, options.scenes);
     if (!scenes.setup_errors().empty()) {
@@ -119,166 +227,48 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         }
         return 1;
     }
+    Session session(options, out, err, world, scenes);
+    for (const auto& line : world.log().lines()) { // the store's problems at start-up
+        session.print(fmt::format("{}: {}", level_name(line.level), line.text));
+    }
+    std::vector<std::string> errors; // kept for stderr should the first scene not load
+    world.log().set_observer([&](const engine::LogLine& line) {
+        session.print(fmt::format("{}: {}", level_name(line.level), line.text));
+        if (line.level == engine::LogLevel::error) {
+            errors.push_back(line.text);
+        }
+    });
+    const StaticWatchers watchers(session);
+    // However the run ends, the game shuts down while the log it prints to still stands.
+    const ShutdownFirst shutdown_first{world};
+    watch(session, world, scenes);
+    if (options.on_world) {
+        options.on_world(world);
+    }
 
-    scenes.set_on_load_requested([&](const std::string& name, const bool background) {
-        out << stamp(world) << " load " << name << (background ? " (background)" : "") << "\n";
-    });
-    scenes.set_on_switched(
-        [&](const std::string& name) { out << stamp(world) << " scene " << name << "\n"; });
-    world.prefs().set_observer([&](const std::string& key, const std::string& value) {
-        out << stamp(world) << " pref " << key << " = " << value << "\n";
-    });
-    game::Watched<int>::observer = [&](const char* field, const float value) {
-        out << stamp(world) << " fade " << field << " = " << value << "\n";
-    };
-    game::Watched<float>::observer = game::Watched<int>::observer;
-    world.set_activation_observer([&](engine::GameObject& o, const bool on) {
-        out << stamp(world) << " " << (on ? "on " : "off ") << o.path() << "\n";
-    });
-    std::vector<std::string> sounds_since_expect;
-    engine::audio(world).on_play().connect([&](const engine::AudioPlay& p) {
-        out << stamp(world) << " sound " << p.clip << (p.source.empty() ? "" : " on " + p.source)
-            << "\n";
-        sounds_since_expect.push_back(p.clip);
-    });
-    engine::render(world).on_setting().connect([&](const engine::SettingWrite& w) {
-        out << stamp(world) << " set " << w.name << " = " << w.value << "\n";
-    });
-    engine::render(world).on_movie().connect([&](const engine::MovieRequest& m) {
-        out << stamp(world) << " movie " << m.movie << "\n";
-    });
-
-    const auto cleanup = [&] {
-        game::Watched<int>::observer = nullptr;
-        game::Watched<float>::observer = nullptr;
-    };
     if (!scenes.start()) {
+        for (const std::string& e : errors) {
+            err << "lowlight: " << e << "\n";
+        }
         err << "lowlight: the first scene could not be loaded\n";
-        cleanup();
         return 1;
     }
+    errors.clear();
 
-    const double frame = world.frame_step();
-    auto next_tick = std::chrono::steady_clock::now();
-    const auto run_for = [&](const double seconds) {
-        const std::int64_t target = world.time().time_us + engine::seconds_to_us(seconds);
-        while (world.time().time_us < target && !world.quit_requested()) {
-            if (options.until && world.time().time() >= *options.until) {
-                return false;
-            }
-            world.step_frame();
-            if (options.realtime) {
-                next_tick += std::chrono::microseconds(engine::seconds_to_us(world.frame_step()));
-                std::this_thread::sleep_until(next_tick);
-            }
-        }
-        return true;
-    };
-    (void)frame;
-
-    engine::InputSystem& input = engine::input(world);
-    int status = 0;
     for (const ScriptCommand& cmd : script.commands) {
-        if (world.quit_requested()) {
+        if (world.quit_requested() || cmd.spec->run(session, cmd) == Flow::stop) {
             break;
         }
-        const auto fail = [&](const std::string& why) {
-            err << "lowlight: " << options.script << ": line " << cmd.line << ": " << why << "\n";
-            out << stamp(world) << " expectation failed: " << why << "\n";
-            status = 1;
-        };
-        if (cmd.verb == "wait") {
-            if (!run_for(cmd.seconds)) {
-                break;
-            }
-        } else if (cmd.verb == "tap") {
-            engine::GameObject* o = find_any(world, cmd.args[0]);
-            if (!o) {
-                fail("no object " + cmd.args[0] + " to tap in " + scenes.active_scene_name());
-                break;
-            }
-            out << stamp(world) << " tap " << cmd.args[0] << "\n";
-            input.tap_object(*o);
-            world.step_frame();
-        } else if (cmd.verb == "tapat") {
-            out << stamp(world) << " tap at " << cmd.x << " " << cmd.y << "\n";
-            input.tap({cmd.x, cmd.y});
-            world.step_frame();
-        } else if (cmd.verb == "touch") {
-            input.touch_began(0, {cmd.x, cmd.y});
-            world.step_frame();
-            input.touch_ended(0, {cmd.x, cmd.y});
-            world.step_frame();
-        } else if (cmd.verb == "key") {
-            input.press_once(cmd.args[0]);
-            world.step_frame();
-        } else if (cmd.verb == "back") {
-            input.press_once("Escape");
-            world.step_frame();
-        } else if (cmd.verb == "shake") {
-            input.shake();
-            world.step_frame();
-        } else if (cmd.verb == "quit") {
-            world.quit();
-            world.step_frame();
-        } else if (cmd.verb == "expect") {
-            const std::string& kind = cmd.args[0];
-            if (kind == "scene") {
-                if (scenes.active_scene_name() != cmd.args[1]) {
-                    fail("expected scene " + cmd.args[1] + ", the scene is " +
-                         scenes.active_scene_name());
-                }
-            } else if (kind == "active" || kind == "inactive") {
-                engine::GameObject* o = find_any(world, cmd.args[1]);
-                if (!o) {
-                    fail("no object " + cmd.args[1] + " in " + scenes.active_scene_name());
-                } else if (o->active_in_hierarchy() != (kind == "active")) {
-                    fail(cmd.args[1] + " is " + (o->active_in_hierarchy() ? "active" : "inactive"));
-                }
-            } else if (kind == "pref") {
-                const std::string have = pref_value(world.prefs(), cmd.args[1]);
-                if (!same_pref(have, cmd.args[2])) {
-                    fail("expected pref " + cmd.args[1] + " = " + cmd.args[2] + ", it is " + have);
-                }
-            } else if (kind == "health") {
-                engine::GameObject* player = world.find_with_tag("Player");
-                const kits::FPDamageHandler* body =
-                    player ? player->get_component<kits::FPDamageHandler>() : nullptr;
-                if (!body) {
-                    fail("no player with a damage handler in " + scenes.active_scene_name());
-                } else {
-                    const double want = std::stod(cmd.args[2]);
-                    const double have = body->health;
-                    const bool ok = cmd.args[1] == "below"   ? have < want
-                                    : cmd.args[1] == "above" ? have > want
-                                                             : have == want;
-                    if (!ok) {
-                        fail(fmt::format("expected health {} {}, it is {}", cmd.args[1],
-                                         cmd.args[2], have));
-                    }
-                }
-            } else if (kind == "sound") {
-                if (std::find(sounds_since_expect.begin(), sounds_since_expect.end(),
-                              cmd.args[1]) == sounds_since_expect.end()) {
-                    fail("expected sound " + cmd.args[1]);
-                }
-                sounds_since_expect.clear();
-            }
-            if (status != 0) {
-                break;
-            }
-        }
     }
-    if (options.until) {
-        run_for(*options.until - world.time().time());
+    if (session.status() == 0) {
+        session.run_out();
     }
     world.shutdown();
-    out << stamp(world) << " end in " << scenes.active_scene_name() << "\n";
-    cleanup();
-    return status;
+    session.print("end in " + scenes.active_scene_name());
+    return session.status();
 }
 
-int check(const std::filesystem::path& scenes, std::ostream& out) {
+int check(const fs::path& scenes, std::ostream& out) {
     engine::Registry registry;
     game::register_everything(registry);
     const std::vector<std::string> problems = engine::check_scene_set(scenes, registry);

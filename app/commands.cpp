@@ -1,0 +1,452 @@
+// The command table: every verb and expectation kind of the play script, with its arguments,
+// what it does and its run step.
+#include "app/commands.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include <fmt/format.h>
+#include <glm/glm.hpp>
+
+#include "app/session.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/render.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "game/shell/fade_in_out.hpp"
+#include "kits/fpc/damage_handler.hpp"
+#include "kits/fpc/touch_controls.hpp"
+
+namespace app {
+
+namespace {
+
+// Touch ids of the commands that touch the screen, apart so that none ends another's finger.
+constexpr int k_touch_id = 0;
+constexpr int k_hold_id = 1;
+constexpr int k_drag_id = 2;
+
+Flow go_on_unless(const bool ok) {
+    return ok ? Flow::go_on : Flow::stop;
+}
+
+Flow check(Session& s, const ScriptCommand& cmd, const bool ok, const std::string& why) {
+    return ok ? Flow::go_on : s.fail(cmd, why);
+}
+
+std::string scene_of(const Session& s) {
+    return s.scenes.active_scene_name();
+}
+
+// ---------------------------------------------------------------- input
+
+Flow run_wait(Session& s, const ScriptCommand& cmd) {
+    return go_on_unless(s.wait(cmd.number(0)));
+}
+
+Flow run_tap(Session& s, const ScriptCommand& cmd) {
+    engine::GameObject* o = s.find_any(cmd.text(0));
+    if (!o) {
+        return s.fail(cmd, fmt::format("no object {} to tap in {}", cmd.text(0), scene_of(s)));
+    }
+    s.print("tap " + cmd.text(0));
+    s.input.tap_object(*o);
+    return go_on_unless(s.step());
+}
+
+glm::vec2 point(const ScriptCommand& cmd, const std::size_t first) {
+    return {static_cast<float>(cmd.number(first)), static_cast<float>(cmd.number(first + 1))};
+}
+
+Flow run_tapat(Session& s, const ScriptCommand& cmd) {
+    const glm::vec2 p = point(cmd, 0);
+    s.print(fmt::format("tap at {} {}", p.x, p.y));
+    s.input.tap(p);
+    return go_on_unless(s.step());
+}
+
+Flow run_touch(Session& s, const ScriptCommand& cmd) {
+    const glm::vec2 p = point(cmd, 0);
+    s.input.touch_began(k_touch_id, p);
+    if (!s.step()) {
+        return Flow::stop;
+    }
+    s.input.touch_ended(k_touch_id, p);
+    return go_on_unless(s.step());
+}
+
+Flow run_key(Session& s, const ScriptCommand& cmd) {
+    s.input.press_once(cmd.text(0));
+    return go_on_unless(s.step());
+}
+
+// A key by name, or a HUD hold button by its object's path: a finger on the middle of its area.
+Flow run_hold(Session& s, const ScriptCommand& cmd) {
+    const std::string& target = cmd.text(0);
+    const double seconds = cmd.number(1);
+    engine::GameObject* object = s.find_any(target);
+    kits::FPTouchButton* button = object ? object->get_component<kits::FPTouchButton>() : nullptr;
+    if (!button) {
+        if (target.find('/') != std::string::npos) {
+            return s.fail(cmd,
+                          fmt::format("expected a hold button at {} in {}, {}", target, scene_of(s),
+                                      object ? "it has no FPTouchButton" : "there is none"));
+        }
+        s.input.press(target);
+        const bool ok = s.wait(seconds);
+        s.input.release(target);
+        return go_on_unless(ok);
+    }
+    const engine::RenderSystem& render = engine::render(s.world);
+    const glm::vec4 a = button->area;
+    const glm::vec2 p{(a.x + a.z * 0.5f) * static_cast<float>(render.screen_width()),
+                      (a.y + a.w * 0.5f) * static_cast<float>(render.screen_height())};
+    s.input.touch_began(k_hold_id, p);
+    const bool ok = s.wait(seconds);
+    s.input.touch_ended(k_hold_id, p);
+    return go_on_unless(ok);
+}
+
+// A finger that goes down at the first point, moves evenly and lifts at the second point on the
+// last frame of the time given (a touch shows its beginning for one frame, so at least two).
+Flow run_drag(Session& s, const ScriptCommand& cmd) {
+    const glm::vec2 from = point(cmd, 0);
+    const glm::vec2 to = point(cmd, 2);
+    const double span_us = static_cast<double>(engine::seconds_to_us(cmd.number(4)));
+    const std::int64_t t0 = s.world.time().time_us;
+    int frames = 0;
+    bool ended = false;
+    const auto before_frame = [&](const bool last) {
+        if (frames++ == 0) {
+            s.input.touch_began(k_drag_id, from);
+        } else if (last) {
+            s.input.touch_ended(k_drag_id, to);
+            ended = true;
+        } else {
+            const double done =
+                static_cast<double>(s.world.time().time_us + s.world.next_delta_us() - t0);
+            const float f = static_cast<float>(std::clamp(done / span_us, 0.0, 1.0));
+            s.input.touch_moved(k_drag_id, from + (to - from) * f);
+        }
+    };
+    if (!s.wait(cmd.number(4), before_frame)) {
+        return Flow::stop;
+    }
+    if (frames == 0) {
+        s.input.touch_began(k_drag_id, from);
+        if (!s.step()) {
+            return Flow::stop;
+        }
+    }
+    if (!ended) {
+        s.input.touch_ended(k_drag_id, to);
+        return go_on_unless(s.step());
+    }
+    return Flow::go_on;
+}
+
+Flow run_back(Session& s, const ScriptCommand&) {
+    s.input.press_once("Escape");
+    return go_on_unless(s.step());
+}
+
+Flow run_shake(Session& s, const ScriptCommand&) {
+    s.input.shake();
+    return go_on_unless(s.step());
+}
+
+Flow run_quit(Session& s, const ScriptCommand&) {
+    s.world.quit();
+    s.world.step_frame(); // the frame that shuts the game down
+    return Flow::stop;
+}
+
+// ---------------------------------------------------------------- expectations
+
+Flow expect_scene(Session& s, const ScriptCommand& cmd) {
+    return check(s, cmd, scene_of(s) == cmd.text(0),
+                 fmt::format("expected scene {}, the scene is {}", cmd.text(0), scene_of(s)));
+}
+
+Flow expect_activity(Session& s, const ScriptCommand& cmd, const bool active) {
+    const char* want = active ? "active" : "inactive";
+    const engine::GameObject* o = s.find_any(cmd.text(0));
+    if (!o) {
+        return s.fail(cmd, fmt::format("expected {} {}, there is no such object in {}", cmd.text(0),
+                                       want, scene_of(s)));
+    }
+    return check(s, cmd, o->active_in_hierarchy() == active,
+                 fmt::format("expected {} {}, it is {}", cmd.text(0), want,
+                             o->active_in_hierarchy() ? "active" : "inactive"));
+}
+
+Flow expect_active(Session& s, const ScriptCommand& cmd) {
+    return expect_activity(s, cmd, true);
+}
+
+Flow expect_inactive(Session& s, const ScriptCommand& cmd) {
+    return expect_activity(s, cmd, false);
+}
+
+Flow expect_missing(Session& s, const ScriptCommand& cmd) {
+    const engine::GameObject* o = s.find_any(cmd.text(0));
+    return check(s, cmd, o == nullptr,
+                 fmt::format("expected no object {}, it is there ({})", cmd.text(0),
+                             o && o->active_in_hierarchy() ? "active" : "inactive"));
+}
+
+Flow expect_switch(Session& s, const ScriptCommand& cmd, const bool enabled) {
+    const char* want = enabled ? "enabled" : "disabled";
+    const engine::GameObject* o = s.find_any(cmd.text(0));
+    if (!o) {
+        return s.fail(cmd, fmt::format("expected {} {} {}, there is no object {} in {}",
+                                       cmd.text(0), cmd.text(1), want, cmd.text(0), scene_of(s)));
+    }
+    const engine::Component* c = o->get_component(cmd.text(1));
+    if (!c) {
+        return s.fail(cmd, fmt::format("expected {} {} {}, the object has no {}", cmd.text(0),
+                                       cmd.text(1), want, cmd.text(1)));
+    }
+    return check(s, cmd, c->enabled() == enabled,
+                 fmt::format("expected {} {} {}, it is {}", cmd.text(0), cmd.text(1), want,
+                             c->enabled() ? "enabled" : "disabled"));
+}
+
+Flow expect_enabled(Session& s, const ScriptCommand& cmd) {
+    return expect_switch(s, cmd, true);
+}
+
+Flow expect_disabled(Session& s, const ScriptCommand& cmd) {
+    return expect_switch(s, cmd, false);
+}
+
+std::string pref_value(engine::Preferences& prefs, const std::string& key) {
+    // The store keeps types apart; show whichever the key holds.
+    if (!prefs.has(key)) {
+        return "0";
+    }
+    const std::string s = prefs.get_string(key, "\x01");
+    if (s != "\x01") {
+        return s;
+    }
+    const int i = prefs.get_int(key, INT32_MIN);
+    if (i != INT32_MIN) {
+        return std::to_string(i);
+    }
+    return fmt::format("{}", prefs.get_float(key));
+}
+
+bool same_pref(const std::string& have, const std::string& want) {
+    double a = 0.0;
+    double b = 0.0;
+    return have == want || (parse_decimal(have, a) && parse_decimal(want, b) && a == b);
+}
+
+Flow expect_pref(Session& s, const ScriptCommand& cmd) {
+    const std::string have = pref_value(s.world.prefs(), cmd.text(0));
+    return check(s, cmd, same_pref(have, cmd.text(1)),
+                 fmt::format("expected pref {} = {}, it is {}", cmd.text(0), cmd.text(1), have));
+}
+
+// "the sounds started since line 12 were click, KeyDoorLocked".
+std::string sounds_found(const Session& s) {
+    const std::string since =
+        s.sounds_since_line == 0 ? "the start" : fmt::format("line {}", s.sounds_since_line);
+    if (s.sounds.empty()) {
+        return fmt::format("no sound started since {}", since);
+    }
+    std::string names;
+    for (const engine::AudioPlay& p : s.sounds) {
+        names += (names.empty() ? "" : ", ") + p.clip;
+    }
+    return fmt::format("the sounds started since {} were {}", since, names);
+}
+
+Flow expect_sound_with(Session& s, const ScriptCommand& cmd, const bool with_volume) {
+    const std::string& clip = cmd.text(0);
+    const auto last = std::find_if(s.sounds.rbegin(), s.sounds.rend(),
+                                   [&](const engine::AudioPlay& p) { return p.clip == clip; });
+    std::string why;
+    if (last == s.sounds.rend()) {
+        why = with_volume ? fmt::format("expected sound {} at volume {}, {}", clip, cmd.text(2),
+                                        sounds_found(s))
+                          : fmt::format("expected sound {}, {}", clip, sounds_found(s));
+    } else if (with_volume && std::fabs(last->volume - cmd.number(2)) > 0.001) {
+        why = fmt::format("expected sound {} at volume {}, it last started at volume {}", clip,
+                          cmd.text(2), last->volume);
+    }
+    s.sounds.clear();
+    s.sounds_since_line = cmd.line;
+    return check(s, cmd, why.empty(), why);
+}
+
+Flow expect_sound(Session& s, const ScriptCommand& cmd) {
+    return expect_sound_with(s, cmd, false);
+}
+
+Flow expect_sound_volume(Session& s, const ScriptCommand& cmd) {
+    return expect_sound_with(s, cmd, true);
+}
+
+enum class Compare { equal, below, above };
+
+Flow expect_health(Session& s, const ScriptCommand& cmd, const Compare how) {
+    const char* word = how == Compare::below ? "below " : how == Compare::above ? "above " : "";
+    engine::GameObject* player = s.world.find_with_tag("Player");
+    const kits::FPDamageHandler* body =
+        player ? player->get_component<kits::FPDamageHandler>() : nullptr;
+    if (!body) {
+        return s.fail(cmd, fmt::format("expected health {}{}, there is no player with a damage "
+                                       "handler in {}",
+                                       word, cmd.text(0), scene_of(s)));
+    }
+    const double want = cmd.number(0);
+    const double have = body->health;
+    const bool ok = how == Compare::below   ? have < want
+                    : how == Compare::above ? have > want
+                                            : have == want;
+    return check(s, cmd, ok,
+                 fmt::format("expected health {}{}, it is {}", word, cmd.text(0), body->health));
+}
+
+Flow expect_health_is(Session& s, const ScriptCommand& cmd) {
+    return expect_health(s, cmd, Compare::equal);
+}
+
+Flow expect_health_below(Session& s, const ScriptCommand& cmd) {
+    return expect_health(s, cmd, Compare::below);
+}
+
+Flow expect_health_above(Session& s, const ScriptCommand& cmd) {
+    return expect_health(s, cmd, Compare::above);
+}
+
+Flow expect_fade(Session& s, const ScriptCommand& cmd, const float low, const float high,
+                 const std::string& want) {
+    const float alpha = game::FadeInOut::alpha;
+    return check(s, cmd, alpha >= low && alpha <= high,
+                 fmt::format("expected the fade {}, its opacity is {}", want, alpha));
+}
+
+Flow expect_fade_black(Session& s, const ScriptCommand& cmd) {
+    return expect_fade(s, cmd, 1.0f, 1.0f, "black (opacity 1)");
+}
+
+Flow expect_fade_clear(Session& s, const ScriptCommand& cmd) {
+    return expect_fade(s, cmd, 0.0f, 0.0f, "clear (opacity 0)");
+}
+
+Flow expect_fade_between(Session& s, const ScriptCommand& cmd) {
+    return expect_fade(s, cmd, static_cast<float>(cmd.number(0)), static_cast<float>(cmd.number(1)),
+                       fmt::format("between {} and {}", cmd.text(0), cmd.text(1)));
+}
+
+Flow expect_timescale(Session& s, const ScriptCommand& cmd) {
+    const double have = s.world.time().time_scale;
+    return check(
+        s, cmd, std::fabs(have - cmd.number(0)) <= 1e-6,
+        fmt::format("expected time scale {}, it is {}", cmd.text(0), static_cast<float>(have)));
+}
+
+constexpr ArgSpec k_seconds{"SECONDS", ArgKind::seconds};
+constexpr ArgSpec k_path{"PATH", ArgKind::path};
+
+} // namespace
+
+const std::vector<CommandSpec>& command_table() {
+    static const std::vector<CommandSpec> table = {
+        {"wait", {k_seconds}, "runs the game for that much more of the script's clock", run_wait},
+        {"tap",
+         {k_path},
+         "taps an object of the current scene by its path (`Menu/Start`)",
+         run_tap},
+        {"tapat",
+         {{"X", ArgKind::number}, {"Y", ArgKind::number}},
+         "taps the screen at a pixel (origin top-left): a ray from the main camera",
+         run_tapat},
+        {"touch",
+         {{"X", ArgKind::number}, {"Y", ArgKind::number}},
+         "a touch that begins and ends at a pixel",
+         run_touch},
+        {"key",
+         {{"NAME", ArgKind::word}},
+         "presses and releases a key (`W`, `LeftShift`, `Escape`)",
+         run_key},
+        {"hold",
+         {{"KEY|PATH", ArgKind::path}, k_seconds},
+         "holds a key, or a HUD hold button by its path (`PlayerRig/Hudo/Forward`), down for "
+         "that much game time",
+         run_hold},
+        {"drag",
+         {{"X1", ArgKind::number},
+          {"Y1", ArgKind::number},
+          {"X2", ArgKind::number},
+          {"Y2", ArgKind::number},
+          k_seconds},
+         "a touch that moves evenly from one pixel to the other in that time (the touch look "
+         "turns)",
+         run_drag},
+        {"back", {}, "the back key", run_back},
+        {"shake", {}, "a device shake", run_shake},
+        {"quit", {}, "quits the game", run_quit},
+        {"expect scene", {{"NAME", ArgKind::word}}, "the current scene is NAME", expect_scene},
+        {"expect active", {k_path}, "the object is active in the hierarchy", expect_active},
+        {"expect inactive", {k_path}, "the object is there and inactive", expect_inactive},
+        {"expect missing", {k_path}, "no such object: destroyed or never there", expect_missing},
+        {"expect enabled",
+         {k_path, {"TYPE", ArgKind::word}},
+         "the object's component of that type has its own switch on",
+         expect_enabled},
+        {"expect disabled",
+         {k_path, {"TYPE", ArgKind::word}},
+         "the object's component of that type has its own switch off",
+         expect_disabled},
+        {"expect pref",
+         {{"KEY", ArgKind::word}, {"VALUE", ArgKind::path}},
+         "the stored preference equals VALUE (an absent key reads 0)",
+         expect_pref},
+        {"expect sound",
+         {{"CLIP", ArgKind::word}},
+         "the clip was started since the last `expect sound`",
+         expect_sound},
+        {"expect sound",
+         {{"CLIP", ArgKind::word}, {"volume", ArgKind::literal}, {"V", ArgKind::number}},
+         "the same, and its last start was at volume V (within 0.001)",
+         expect_sound_volume},
+        {"expect health",
+         {{"VALUE", ArgKind::number}},
+         "the player's health (the object tagged \"Player\") is VALUE",
+         expect_health_is},
+        {"expect health below",
+         {{"VALUE", ArgKind::number}},
+         "the player's health is below VALUE",
+         expect_health_below},
+        {"expect health above",
+         {{"VALUE", ArgKind::number}},
+         "the player's health is above VALUE",
+         expect_health_above},
+        {"expect fade black", {}, "the screen fader's opacity is 1", expect_fade_black},
+        {"expect fade clear", {}, "the screen fader's opacity is 0", expect_fade_clear},
+        {"expect fade between",
+         {{"A", ArgKind::number}, {"B", ArgKind::number}},
+         "the screen fader's opacity is from A to B",
+         expect_fade_between},
+        {"expect timescale",
+         {{"V", ArgKind::number}},
+         "the game's time scale is V",
+         expect_timescale},
+    };
+    return table;
+}
+
+std::string usage(const CommandSpec& spec) {
+    std::string out(spec.words);
+    for (const ArgSpec& arg : spec.args) {
+        out += ' ';
+        out += arg.name;
+    }
+    return out;
+}
+
+} // namespace app
