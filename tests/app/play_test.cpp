@@ -58,28 +58,49 @@ TEST_F(Command, AFailedExpectationExitsOneNamingTheLine) {
                 ::testing::HasSubstr("line 2: expected scene MainMenu, the scene is Splash"));
 }
 
-TEST_F(Command, MalformedInputAndUsageGiveOneLineAndTheirStatus) {
-    const std::filesystem::path script = dir / "bad.txt";
-    std::ofstream(script) << "wait soon\n";
-    const CommandRun bad_script =
-        lowlight("play --prefs " + (dir / "p.json").string() + " --script " + script.string());
-    EXPECT_EQ(bad_script.status, 1);
-    EXPECT_THAT(bad_script.output, ::testing::HasSubstr("line 1: wait needs a number of seconds"));
-    std::ofstream(script) << "wait 1\nexpect health soon\n";
-    const CommandRun bad_health =
-        lowlight("play --prefs " + (dir / "p.json").string() + " --script " + script.string());
-    EXPECT_EQ(bad_health.status, 1);
-    EXPECT_THAT(bad_health.output,
-                ::testing::HasSubstr("line 2: expect health needs [below|above] VALUE"));
-    EXPECT_EQ(lowlight("play --scenes " + (dir / "nowhere").string()).status, 1);
+TEST_F(Command, AScriptOrOptionThatCannotBeUsedExitsTwoBeforeTheGameStarts) {
+    const std::string prefs = " --prefs " + (dir / "p.json").string();
+    struct Case {
+        std::string script; // the file's text; empty: the folder itself is given
+        std::string options;
+        const char* says;
+    };
+    for (const Case& c : {
+             Case{"wait soon\n", "", "line 1: SECONDS must be a number of seconds, not 'soon'"},
+             Case{"wait 1\nexpect fade grey\n", "", "line 2: expect fade takes black, clear"},
+             Case{"wait 0x10\n", "", "line 1: SECONDS must be a number of seconds, not '0x10'"},
+             Case{"wait 1e20\n", "", "line 1: SECONDS may be at most 31536000"},
+             Case{"", "", "is a directory, not a script"},
+             Case{"wait 1\n", " --until 1e13", "--until must be from 0 to 31536000"},
+             Case{"wait 1\n", " --until 0x10", "--until takes a number of seconds, not '0x10'"},
+             Case{"wait 1\n", " --until -1", "--until must be from 0"},
+         }) {
+        const std::filesystem::path script = c.script.empty() ? dir : dir / "bad.txt";
+        if (!c.script.empty()) {
+            std::ofstream(script) << c.script;
+        }
+        const CommandRun r = lowlight("play" + prefs + c.options + " --script " + script.string());
+        EXPECT_EQ(r.status, 2) << c.script << c.options << "\n" << r.output;
+        EXPECT_THAT(r.output, ::testing::HasSubstr(c.says)) << c.script << c.options;
+        EXPECT_THAT(r.output, ::testing::Not(::testing::HasSubstr("] "))) << "the game ran";
+    }
+    std::ofstream(dir / "short.txt") << "wait 1\n";
+    EXPECT_EQ(lowlight("play" + prefs + " --scenes " + (dir / "nowhere").string() + " --script " +
+                       (dir / "short.txt").string())
+                  .status,
+              1); // a scene set that is not there is a data error
     EXPECT_EQ(lowlight("dance").status, 2);
+}
+
+TEST_F(Command, AStoreThatCannotBeReadIsAnErrorLineAndTheRunGoesOnWithAnEmptyStore) {
     const std::filesystem::path broken_prefs = dir / "broken.json";
     std::ofstream(broken_prefs) << "{{{";
     std::ofstream(dir / "short.txt") << "wait 1\n";
     const CommandRun r = lowlight("play --prefs " + broken_prefs.string() + " --script " +
                                   (dir / "short.txt").string());
     EXPECT_EQ(r.status, 0) << r.output; // kept aside, the run goes on with an empty store
-    EXPECT_THAT(r.output, ::testing::HasSubstr("broken"));
+    EXPECT_THAT(r.output, ::testing::HasSubstr("[   0.000] error: "));
+    EXPECT_THAT(r.output, ::testing::HasSubstr("broken.json.broken-1"));
 }
 
 TEST_F(Command, CheckPassesOnTheShippedSetAndNamesTheProblemOnABrokenCopy) {

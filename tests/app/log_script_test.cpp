@@ -1,0 +1,312 @@
+// The play log and script on a small scene set of their own: the finale's slow motion, the
+// fader's arrivals, switched components and destroyed roots, then the player walked with held
+// keys and buttons and turned with a drag through a damage zone, a teleporter pair and a fatal
+// pit; and waits that land on the frame nearest the script's own clock.
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <streambuf>
+#include <string>
+
+#include <gmock/gmock.h>
+
+#include "tests/app/play_support.hpp"
+#include "tests/support/fixture.hpp"
+
+namespace lowlight::testing {
+namespace {
+
+using nlohmann::json;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+json object(const std::string& name, json components = json::array(), json extra = json::object()) {
+    json o = extra;
+    o["name"] = name;
+    o["components"] = std::move(components);
+    return o;
+}
+
+json box(const std::vector<float>& size, const bool trigger = false) {
+    return {{"type", "BoxCollider"}, {"size", size}, {"isTrigger", trigger}};
+}
+
+json at(const float x, const float y, const float z, json extra = json::object()) {
+    extra["position"] = {x, y, z};
+    return extra;
+}
+
+// The chapter-11 finale on a tap: cameras and the pause collider off, 3 s of slow motion with
+// its three sounds' pitch, the crash, a slow fade, then the roots destroyed and "Dead2" loaded.
+json finale_scene() {
+    json sounds = object("Sounds");
+    for (const auto& [name, volume] : {std::pair{"S1", 0.2}, {"S2", 0.4}, {"S3", 0.6}}) {
+        sounds["children"].push_back(object(name, {{{"type", "AudioSource"},
+                                                    {"clip", "TapeNoise"},
+                                                    {"loop", true},
+                                                    {"volume", volume}}}));
+    }
+    json cams = object("Cams");
+    for (const char* name : {"A", "B", "C", "Max"}) {
+        cams["children"].push_back(object(name, {{{"type", "Camera"}}}));
+    }
+    const json inactive{{"active", false}};
+    return json::array({
+        object("Fader", {{{"type", "FadeInOut"}, {"fadeOutTexture", "black"}}}),
+        object("Player", json::array(), {{"tag", "Player"}}),
+        object("Hud", json::array(), {{"tag", "Hudo"}}),
+        object("Pause", {box({1, 1, 1})}),
+        object("Sphere"),
+        object("Door"),
+        object("Freeze", json::array(), inactive),
+        object("Crash", json::array(), inactive),
+        object("Cinema", json::array(),
+               {{"children",
+                 {object("Max", json::array(), inactive),
+                  object("Pirate", json::array(), inactive)}}}),
+        cams,
+        sounds,
+        object("Finale",
+               {box({1, 1, 1}),
+                {{"type", "UIButton"},
+                 {"onClick",
+                  {{{"target", "Finale"}, {"component", "TheENDLL11"}, {"handler", "Picap"}}}}},
+                {{"type", "TheENDLL11"},
+                 {"MaxSinema", "Cinema/Max"},
+                 {"PirratSinema", "Cinema/Pirate"},
+                 {"PlayerCamera", "Cams/A"},
+                 {"PlayerCamera1", "Cams/B"},
+                 {"PlayerCamera2", "Cams/C"},
+                 {"MaxCamera", "Cams/Max"},
+                 {"DoorOPEN", "Door"},
+                 {"Freez", "Freeze"},
+                 {"Player", "Player"},
+                 {"PlayerHudo", "Hud"},
+                 {"Spher", "Sphere"},
+                 {"PirratCrash", "Crash"},
+                 {"Saund1", "Sounds/S1"},
+                 {"Saund2", "Sounds/S2"},
+                 {"Saund3", "Sounds/S3"},
+                 {"Pause", "Pause"}}}),
+    });
+}
+
+// The player rig on a floor, the camcorder's reset marker, a damage zone two metres ahead, a
+// teleporter to the right and, beyond the teleporter's partner, a pit that kills.
+json walk_scene() {
+    return json::array({
+        object("Fader", {{{"type", "FadeInOut"}, {"fadeOutTexture", "black"}}}),
+        {{"template", "PlayerRig"}},
+        object("Floor", {box({80, 1, 80})}, at(0, -0.5f, 0)),
+        object("ResetMarker", {{{"type", "ClearData"}}}),
+        object("Off", {{{"type", "BoxCollider"}, {"enabled", false}}}),
+        object("Zone",
+               {box({2, 2, 1}, true),
+                {{"type", "AudioSource"}, {"playOnAwake", false}, {"volume", 0.6}, {"pitch", 0.8}},
+                {{"type", "Trigger_Damage"},
+                 {"DamageHigh", 1},
+                 {"VaryDamage", false},
+                 {"m_DamageSounds", {"PlayerHurt"}},
+                 {"SoundDamagePitch", {1.2, 1.2}}}},
+               at(0, 1, 3)),
+        object("TeleA",
+               {box({1, 2, 2}, true),
+                {{"type", "AudioSource"}, {"playOnAwake", false}},
+                {{"type", "Teleport"},
+                 {"target", "TeleB"},
+                 {"TeleportSaund", "click"},
+                 {"SaundTeleport", "TeleA"}}},
+               at(2.5f, 1, 4)),
+        object("TeleB", {box({1, 2, 2}, true), {{"type", "Teleport"}, {"target", "TeleA"}}},
+               at(20, 1, 4)),
+        object("Pit",
+               {box({1, 2, 2}, true),
+                {{"type", "Trigger_Damage"}, {"DamageHigh", 100}, {"VaryDamage", false}}},
+               at(23, 1, 4)),
+    });
+}
+
+class LogScript : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        write_scene_set(dir / "finale", {{"Finale", finale_scene()}, {"Dead2", json::array()}});
+        write_scene_set(dir / "walk", {{"Walk", walk_scene()}, {"Dead", json::array()}});
+        write_scene_set(dir / "still", {{"Still", json::array({object("Fader")})}});
+    }
+    Played play(const std::string& set, const std::string& script, const std::string& store = "{}",
+                const std::optional<double> until = {}) {
+        write_file(dir / "script.txt", script);
+        write_file(dir / "store.json", store);
+        app::PlayOptions options;
+        options.scenes = dir / set;
+        options.script = (dir / "script.txt").string();
+        options.prefs = dir / "store.json";
+        options.until = until;
+        return play_in_process(options);
+    }
+};
+
+TEST_F(LogScript, TheFinaleShowsItsFadesSlowMotionSwitchesAndDestroyedRoots) {
+    const Played p = play("finale", R"(wait 0.5
+expect fade between 0.6 0.8
+expect sound TapeNoise volume 0.6
+wait 1.5
+expect fade clear
+tap Finale
+expect disabled Cams/A Camera
+expect disabled Pause BoxCollider
+expect enabled Cams/Max Camera
+wait 1.1
+expect timescale 0.3
+wait 3
+expect timescale 1
+expect active Crash
+wait 6.1
+expect fade black
+wait 1.5
+expect scene Dead2
+expect missing Finale
+expect missing Player
+)");
+    ASSERT_EQ(p.status, 0) << p.out << p.err;
+    for (const char* line :
+         {"] fade clear\n", "] disable Cams/A Camera\n", "] disable Cams/B Camera\n",
+          "] disable Pause BoxCollider\n", "] set timeScale = 0.3\n", "] pitch Sounds/S1 = 0.3\n",
+          "] pitch Sounds/S3 = 0.3\n", "] set timeScale = 1\n", "] pitch Sounds/S2 = 1\n",
+          "] fade black\n", "] disable Cams/Max Camera\n", "] destroy Player\n", "] destroy Hud\n",
+          "] sound TapeNoise on Sounds/S2 volume 0.4 pitch 1\n"}) {
+        EXPECT_THAT(p.out, HasSubstr(line));
+    }
+    // The fader arrives once per fade; the scene switch's unload is no game code's destroy.
+    const std::string finale = p.out.substr(0, p.out.find("scene Dead2"));
+    EXPECT_EQ(count(finale, "] fade clear\n"), 1u) << finale;
+    EXPECT_EQ(count(finale, "] fade black\n"), 1u) << finale;
+    EXPECT_THAT(p.out, Not(HasSubstr("destroy Finale")));
+}
+
+TEST_F(LogScript, HeldKeysAndButtonsWalkAndADragTurnsThePlayer) {
+    // Two seconds at walking pace (2 m/s) lead through the zone; a quarter turn to the right
+    // (0.43 degrees a pixel) and the forward button lead into the teleporter, which puts the
+    // player at its partner, facing the pit.
+    const Played p = play("walk", R"(wait 0.2
+hold W 2
+expect sound PlayerHurt volume 0.6
+expect health below 70
+expect health above 30
+drag 640 360 849.3 360 0.5
+hold PlayerRig/Hudo/Forward 1.5
+expect missing TeleA
+expect missing TeleB
+expect health above 30
+hold W 1.5
+expect health 0
+wait 2.5
+expect scene Dead
+)",
+                          R"({"ints": {"BatteryCount": 2}, "floats": {"Time": 5}})");
+    ASSERT_EQ(p.status, 0) << p.out << p.err;
+    for (const char* line :
+         {"] pref BatteryCount deleted\n", "] pref Time deleted\n", "] destroy ResetMarker\n",
+          "] damage 1 on PlayerRig/Main Player health 99\n", "] pitch Zone = 1.2\n",
+          "] sound PlayerHurt on Zone volume 0.6 pitch 1.2\n", "] sound click on TeleA",
+          "] destroy TeleB\n", "] destroy TeleA\n", "] death PlayerRig/Main Player\n",
+          "] destroy PlayerRig/Main Player\n", "] destroy PlayerRig/Hudo\n"}) {
+        EXPECT_THAT(p.out, HasSubstr(line)) << p.out;
+    }
+    // What scene data sets as a scene loads is no game code's switch or pitch.
+    EXPECT_THAT(p.out, Not(HasSubstr("disable Off")));
+    EXPECT_THAT(p.out, Not(HasSubstr("pitch Zone = 0.8")));
+    // The pit's one blow takes what health is left.
+    EXPECT_THAT(line_with(p.out, "] damage 100 on"), HasSubstr("health 0"));
+}
+
+TEST_F(LogScript, WaitsLandOnTheFrameNearestTheScriptsClock) {
+    // Frames of 1/30 s are 33333 us; the stamps have three decimals.
+    struct Case {
+        std::string script;
+        std::optional<double> until;
+        double end; // the game time the run ends at
+    };
+    std::string ten_waits;
+    for (int i = 0; i < 10; ++i) {
+        ten_waits += "wait 1\n";
+    }
+    const double frame = 1.0 / 30.0;
+    for (const Case& c : {
+             Case{ten_waits, {}, 10.0},
+             // Three frames, not four: the tap is stamped in the frame after them.
+             Case{"wait 0.1\ntapat 1 1\n", {}, 0.133},
+             Case{"wait 0.0333333\nwait 0.0333333\nwait 0.0333333\n", {}, 0.1},
+             // The frames of a key and a touch count on the script's clock.
+             Case{"key W\ntouch 5 5\nwait 0.9\n", {}, 1.0},
+             Case{"hold W 0.5\ndrag 1 1 9 9 0.5\n", {}, 1.0},
+             // --until stops on the frame nearest its time, even inside a wait.
+             Case{"wait 60\n", 2.5, 2.5},
+             Case{"wait 1\n", 2.0, 2.0},
+         }) {
+        const Played p = play("still", c.script, "{}", c.until);
+        ASSERT_EQ(p.status, 0) << c.script << p.out << p.err;
+        const std::string end = line_with(p.out, "] end in Still");
+        ASSERT_FALSE(end.empty()) << p.out;
+        EXPECT_NEAR(stamp_of(end), c.end, frame / 2) << c.script << p.out;
+        const std::string tap = line_with(p.out, "] tap at");
+        if (!tap.empty()) {
+            EXPECT_NEAR(stamp_of(tap), 0.1, 0.0005) << p.out;
+        }
+    }
+}
+
+TEST_F(LogScript, AFirstSceneThatCannotLoadPutsItsCauseOnStandardError) {
+    write_scene_set(
+        dir / "broken",
+        {{"Broken",
+          json::array({object("Speaker", {{{"type", "AudioSource"}, {"volume", "loud"}}})})}});
+    const Played p = play("broken", "wait 1\n");
+    EXPECT_EQ(p.status, 1);
+    const std::string cause = line_with(p.err, "Broken.json");
+    EXPECT_THAT(cause, HasSubstr("Speaker")) << p.err;
+    EXPECT_THAT(cause, HasSubstr("volume")) << p.err;
+    EXPECT_THAT(p.err, HasSubstr("the first scene could not be loaded"));
+}
+
+// Records what was written and how much of it had been flushed when each line began.
+class FlushWatch : public std::streambuf {
+public:
+    std::string text;
+    std::size_t unflushed_lines = 0;
+
+protected:
+    int overflow(const int c) override {
+        if (!text.empty() && text.back() == '\n' && flushed_ < text.size()) {
+            ++unflushed_lines;
+        }
+        text.push_back(static_cast<char>(c));
+        return c;
+    }
+    int sync() override {
+        flushed_ = text.size();
+        return 0;
+    }
+
+private:
+    std::size_t flushed_ = 0;
+};
+
+TEST_F(LogScript, EveryLogLineIsFlushedAsItIsWritten) {
+    write_file(dir / "script.txt", "wait 2\ntap Nothing\n");
+    app::PlayOptions options;
+    options.scenes = dir / "still";
+    options.script = (dir / "script.txt").string();
+    options.prefs = dir / "store.json";
+    FlushWatch watch;
+    std::ostream out(&watch);
+    std::ostringstream err;
+    EXPECT_EQ(app::play(options, out, err), 1); // there is nothing to tap
+    EXPECT_GT(count(watch.text, "\n"), 3u) << watch.text;
+    EXPECT_EQ(watch.unflushed_lines, 0u) << watch.text;
+}
+
+} // namespace
+} // namespace lowlight::testing

@@ -1,0 +1,228 @@
+// The shipped game as a whole: every shipped script starts from its own store, plays the same
+// log twice over, and which registered classes the shipped scenes place and the shipped scripts
+// run, held against the lists in tests/app/unplaced.txt and tests/app/unstarted.txt.
+//
+// "Placed": a scene of the shipped set or a template of its asset table holds a component of the
+// class. "Started": the engine ran the start step (the class's own start, or the empty default)
+// on a component of the class while some shipped script played, that is, one was enabled on an
+// active object when a frame began. A class without a start of its own counts the same way, so a
+// component that is only ever awake and disabled (a screen filter never switched on) has not run.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include "app/play.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/core/world.hpp"
+#include "engine/scene/check.hpp"
+#include "tests/app/play_support.hpp"
+#include "tests/support/fixture.hpp"
+
+namespace lowlight::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path k_data(LOWLIGHT_SOURCE_DATA);
+const fs::path k_lists = k_data.parent_path() / "tests" / "app";
+
+std::vector<fs::path> shipped_scripts() {
+    std::vector<fs::path> scripts;
+    for (const auto& entry : fs::directory_iterator(k_data / "scripts")) {
+        if (entry.path().extension() == ".txt") {
+            scripts.push_back(entry.path());
+        }
+    }
+    std::sort(scripts.begin(), scripts.end());
+    scripts.insert(scripts.begin(), k_data / "walkthrough.txt");
+    return scripts;
+}
+
+// "game/player" for a class registered in game/player/puzzles/register_puzzles.cpp.
+std::string folder_of(const engine::ClassInfo& info) {
+    const fs::path file =
+        fs::path(info.registered_in).lexically_relative(k_data.parent_path()).lexically_normal();
+    auto part = file.begin();
+    if (part == file.end()) {
+        return "?";
+    }
+    std::string folder = part->string();
+    if (++part != file.end() && std::next(part) != file.end()) {
+        folder += "/" + part->string();
+    }
+    return folder;
+}
+
+void collect_types(const nlohmann::json& object, std::set<std::string>& types) {
+    if (!object.is_object()) {
+        return;
+    }
+    if (const auto c = object.find("components"); c != object.end() && c->is_array()) {
+        for (const nlohmann::json& component : *c) {
+            if (component.is_object() && component.contains("type")) {
+                types.insert(component["type"].get<std::string>());
+            }
+        }
+    }
+    if (const auto c = object.find("children"); c != object.end() && c->is_array()) {
+        for (const nlohmann::json& child : *c) {
+            collect_types(child, types);
+        }
+    }
+}
+
+nlohmann::json read(const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in);
+}
+
+// Every class a shipped scene or template holds.
+std::set<std::string> placed_classes() {
+    std::set<std::string> types;
+    const nlohmann::json list = read(k_data / "scenes.json");
+    for (const nlohmann::json& scene : list["scenes"]) {
+        const nlohmann::json file = read(k_data / scene["file"].get<std::string>());
+        for (const nlohmann::json& object : file["objects"]) {
+            collect_types(object, types);
+        }
+    }
+    const nlohmann::json assets = read(k_data / "assets.json");
+    const nlohmann::json templates = assets.value("templates", nlohmann::json::object());
+    for (const auto& [name, entry] : templates.items()) {
+        collect_types(entry.contains("file") ? read(k_data / entry["file"].get<std::string>())
+                                             : entry["object"],
+                      types);
+    }
+    return types;
+}
+
+// Every class whose component started while the shipped scripts played, each on its own store.
+std::set<std::string> started_classes() {
+    std::set<std::string> started;
+    for (const fs::path& script : shipped_scripts()) {
+        app::PlayOptions options;
+        options.scenes = k_data;
+        options.script = script.string();
+        options.on_world = [&](engine::World& world) {
+            world.set_start_observer(
+                [&](engine::Component& c) { started.insert(std::string(c.type_name())); });
+        };
+        const Played p = play_in_process(options);
+        EXPECT_EQ(p.status, 0) << script << "\n" << p.err;
+    }
+    return started;
+}
+
+// A list file: "[folder]" lines open a group, then one class name a line; '#' comments.
+std::map<std::string, std::string> read_list(const fs::path& file) {
+    std::map<std::string, std::string> folder_of_name;
+    std::ifstream in(file);
+    std::string line;
+    std::string folder;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        if (line.front() == '[' && line.back() == ']') {
+            folder = line.substr(1, line.size() - 2);
+            continue;
+        }
+        folder_of_name[line] = folder;
+    }
+    return folder_of_name;
+}
+
+// What the list should say, and how it differs from what it says.
+std::string compare(const std::string& list, const std::map<std::string, std::string>& listed,
+                    const std::map<std::string, std::string>& truth, const std::string& what) {
+    std::ostringstream report;
+    for (const auto& [name, folder] : truth) {
+        const auto it = listed.find(name);
+        if (it == listed.end()) {
+            report << "  " << name << " (" << folder << ") is " << what << ": add it under ["
+                   << folder << "]\n";
+        } else if (it->second != folder) {
+            report << "  " << name << " is listed under [" << it->second << "]; move it to ["
+                   << folder << "]\n";
+        }
+    }
+    for (const auto& [name, folder] : listed) {
+        if (!truth.contains(name)) {
+            report << "  " << name << " is no longer " << what << ": remove it from [" << folder
+                   << "]\n";
+        }
+    }
+    if (report.str().empty()) {
+        return {};
+    }
+    std::map<std::string, std::vector<std::string>> groups;
+    for (const auto& [name, folder] : truth) {
+        groups[folder].push_back(name);
+    }
+    std::ostringstream body;
+    for (const auto& [folder, names] : groups) {
+        body << "\n[" << folder << "]\n";
+        for (const std::string& name : names) {
+            body << name << "\n";
+        }
+    }
+    return "edit " + list + ":\n" + report.str() + "its groups as they stand now:\n" + body.str();
+}
+
+TEST(ShippedGame, EveryShippedScriptStartsFromAStoreBesideIt) {
+    for (const fs::path& script : shipped_scripts()) {
+        EXPECT_TRUE(app::store_beside(script.string()))
+            << script << " has no store beside it: add " << script.stem().string()
+            << ".prefs.json (an empty one is {})";
+    }
+}
+
+TEST(ShippedGame, TwoRunsOfAScriptPrintTheSameLogByteForByte) {
+    for (const fs::path& script : shipped_scripts()) {
+        const std::string args = "play --seed 7 --script " + script.string();
+        const Played first = run_lowlight(args);
+        const Played second = run_lowlight(args);
+        ASSERT_EQ(first.status, 0) << script << "\n" << first.out;
+        EXPECT_THAT(first.out, ::testing::HasSubstr("] end in ")) << script;
+        EXPECT_TRUE(first.out == second.out) << script << " played two different logs";
+    }
+}
+
+TEST(ShippedGame, TheClassListsSayWhichClassesTheShippedGameLeavesOut) {
+    EXPECT_THAT(engine::check_scene_set(k_data, full_registry()), ::testing::IsEmpty());
+    const std::set<std::string> placed = placed_classes();
+    const std::set<std::string> started = started_classes();
+
+    std::map<std::string, std::string> unplaced;
+    std::map<std::string, std::string> unstarted;
+    for (const auto& info : full_registry().classes()) {
+        const std::string folder = folder_of(*info);
+        if (!placed.contains(info->name)) {
+            unplaced[info->name] = folder;
+        } else if (!started.contains(info->name)) {
+            unstarted[info->name] = folder;
+        }
+    }
+    for (const std::string& type : placed) {
+        EXPECT_TRUE(full_registry().find(type)) << type << " is placed but not registered";
+    }
+    const std::string placed_report =
+        compare((k_lists / "unplaced.txt").string(), read_list(k_lists / "unplaced.txt"), unplaced,
+                "registered but placed by no shipped scene or template");
+    EXPECT_TRUE(placed_report.empty()) << placed_report;
+    const std::string started_report =
+        compare((k_lists / "unstarted.txt").string(), read_list(k_lists / "unstarted.txt"),
+                unstarted, "placed but started on no shipped script");
+    EXPECT_TRUE(started_report.empty()) << started_report;
+}
+
+} // namespace
+} // namespace lowlight::testing
