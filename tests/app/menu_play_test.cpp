@@ -1,15 +1,13 @@
 // The menu's roads through `lowlight play` with the shipped scripts: a new game from an empty
 // store, continue from every chapter, starting over, and quitting from the menu.
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
+#include "tests/app/play_support.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace lowlight::testing {
@@ -24,21 +22,12 @@ struct PlayRun {
 };
 
 PlayRun play(const std::filesystem::path& prefs, const std::string& script = {}) {
-    std::string command =
-        std::string(LOWLIGHT_BINARY_DIR) + "/lowlight play --prefs " + prefs.string();
+    std::string args = "play --prefs " + prefs.string();
     if (!script.empty()) {
-        command += " --script " + std::string(LOWLIGHT_SOURCE_DATA) + "/scripts/" + script;
+        args += " --script " + std::string(LOWLIGHT_SOURCE_DATA) + "/scripts/" + script;
     }
-    command += " 2>&1";
-    PlayRun r{0, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), pipe)) {
-        r.output += buf.data();
-    }
-    const int raw = ::pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    const Played r = run_lowlight(args);
+    return {r.status, r.out};
 }
 
 class MenuRoads : public WorldTest {

@@ -1,13 +1,11 @@
 // The `lowlight` command on the shipped scene set: the walkthrough, a second launch, check.
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
+#include "tests/app/play_support.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace lowlight::testing {
@@ -19,16 +17,8 @@ struct CommandRun {
 };
 
 CommandRun lowlight(const std::string& args) {
-    const std::string command = std::string(LOWLIGHT_BINARY_DIR) + "/lowlight " + args + " 2>&1";
-    CommandRun r{0, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), pipe)) {
-        r.output += buf.data();
-    }
-    const int raw = ::pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+    const Played r = run_lowlight(args);
+    return {r.status, r.out};
 }
 
 class Command : public WorldTest {};
