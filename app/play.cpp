@@ -114,9 +114,18 @@ void watch(Session& s, engine::World& world, engine::SceneManager& scenes) {
         [&s](const engine::MovieRequest& m) { s.print("movie " + m.movie); });
 }
 
+// Shuts the game down, then stops the world's watchers, which print to the run's log.
 struct ShutdownFirst {
     engine::World& world;
-    ~ShutdownFirst() { world.shutdown(); }
+    ~ShutdownFirst() {
+        world.shutdown();
+        world.log().set_observer(nullptr);
+        world.prefs().set_observer(nullptr);
+        world.set_activation_observer(nullptr);
+        world.set_destroy_observer(nullptr);
+        world.set_enabled_observer(nullptr);
+        world.set_time_scale_observer(nullptr);
+    }
 };
 
 // A fresh temporary copy of a script's own store, removed when the run ends.
@@ -228,19 +237,19 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
     Session session(options, out, err, world, scenes);
+    std::vector<std::string> errors; // kept for stderr should the first scene not load
+    const StaticWatchers watchers(session);
+    // However the run ends, the game shuts down while the log it prints to still stands.
+    const ShutdownFirst shutdown_first{world};
     for (const auto& line : world.log().lines()) { // the store's problems at start-up
         session.print(fmt::format("{}: {}", level_name(line.level), line.text));
     }
-    std::vector<std::string> errors; // kept for stderr should the first scene not load
     world.log().set_observer([&](const engine::LogLine& line) {
         session.print(fmt::format("{}: {}", level_name(line.level), line.text));
         if (line.level == engine::LogLevel::error) {
             errors.push_back(line.text);
         }
     });
-    const StaticWatchers watchers(session);
-    // However the run ends, the game shuts down while the log it prints to still stands.
-    const ShutdownFirst shutdown_first{world};
     watch(session, world, scenes);
     if (options.on_world) {
         options.on_world(world);
