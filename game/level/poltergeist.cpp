@@ -26,6 +26,13 @@ struct Effect {
 } // namespace
 
 void ParanormalZone::start() {
+    // A body listed twice in scene data would be moved twice and would get the effect's drags
+    // back as its own: each body is kept once, in its first place, as the search adds them.
+    std::vector<engine::Ref<engine::Rigidbody>> listed;
+    listed.swap(bodies);
+    for (const auto& b : listed) {
+        add_body(b.get());
+    }
     if (getBodiesAutomaticaly) {
         collect_bodies();
     }

@@ -18,8 +18,8 @@ public:
     bool wasTriggered = false;
     bool getBodiesAutomaticaly = true;
     engine::LayerMask autodetectionMask{~(1u << 31)};
-    engine::Ref<engine::Collider> autoSearchCollider; // unset: the zone's own collider
-    std::vector<engine::Ref<engine::Rigidbody>> bodies;
+    engine::Ref<engine::Collider> autoSearchCollider;   // unset: the zone's own collider
+    std::vector<engine::Ref<engine::Rigidbody>> bodies; // scene-set and found, each body once
     std::string activatorTag = "Player";
     engine::EventList onPlayerEnter;
     engine::EventList onStartEffect;

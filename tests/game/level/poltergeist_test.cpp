@@ -11,9 +11,14 @@ using nlohmann::json;
 
 class Poltergeist : public LevelScriptTest {
 protected:
-    void play_zone(const json& shape = {{"type", "BoxCollider"}, {"size", {4, 2, 4}}}) {
+    // The zone (its fields overridden by `fields`) over a chair and a vase with a handle, a box
+    // far outside it, the player and a cat far away.
+    void play_zone(const json& shape = {{"type", "BoxCollider"}, {"size", {4, 2, 4}}},
+                   const json& fields = json::object()) {
         json trigger = shape;
         trigger["isTrigger"] = true;
+        json paranormal = {{"type", "ParanormalZone"}};
+        paranormal.update(fields);
         const auto box = [](const std::string& name, const glm::vec3 at) {
             return json{
                 {"name", name},
@@ -29,7 +34,7 @@ protected:
             {{{"name", "Floor"},
               {"position", {0, -0.5, 0}},
               {"components", {{{"type", "BoxCollider"}, {"size", {40, 1, 40}}}}}},
-             {{"name", "Zone"}, {"components", {trigger, {{"type", "ParanormalZone"}}}}},
+             {{"name", "Zone"}, {"components", {trigger, paranormal}}},
              box("Chair", {-1, 0.5f, 1}),
              two,
              box("Far", {15, 0.5f, 0}),
@@ -58,6 +63,34 @@ TEST_F(Poltergeist, TheZoneGathersEachLooseBodyInItOnce) {
     ASSERT_EQ(zone().bodies.size(), 2u);
     EXPECT_EQ(zone().bodies[0].get(), &body("Chair"));
     EXPECT_EQ(zone().bodies[1].get(), &body("Vase"));
+}
+
+TEST_F(Poltergeist, ABodyListedTwiceInTheSceneIsMovedOnceAndGetsItsDragsBack) {
+    for (const bool automatic : {false, true}) {
+        SCOPED_TRACE(automatic);
+        play_zone({{"type", "BoxCollider"}, {"size", {4, 2, 4}}},
+                  {{"getBodiesAutomaticaly", automatic}, {"bodies", {"Chair", "Far", "Chair"}}});
+        std::vector<const engine::Rigidbody*> gathered;
+        for (const auto& b : zone().bodies) {
+            gathered.push_back(b.get());
+        }
+        std::vector<const engine::Rigidbody*> expected = {&body("Chair"), &body("Far")};
+        if (automatic) {
+            expected.push_back(&body("Vase"));
+        }
+        EXPECT_EQ(gathered, expected);
+
+        walk_in("Player");
+        run_to(2.0);
+        EXPECT_FLOAT_EQ(body("Chair").drag, 2.0f);
+        run_to(4.25);
+        for (const std::string name : {"Chair", "Far"}) {
+            EXPECT_TRUE(body(name).useGravity) << name;
+            EXPECT_FLOAT_EQ(body(name).drag, 0.0f) << name;
+            EXPECT_FLOAT_EQ(body(name).angularDrag, 0.05f) << name;
+        }
+        next_case();
+    }
 }
 
 TEST_F(Poltergeist, ThePlayerSetsItOffBodiesFloatAreHurledAndFallAgain) {
