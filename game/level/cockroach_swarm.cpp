@@ -146,8 +146,12 @@ void Insects::replace() {
 bool InsetChild::steer(const glm::vec3& point, const Insects& swarm) {
     const float dt = time().delta_time();
     engine::Transform& t = transform();
-    const glm::quat look = engine::look_rotation(point - t.position());
-    t.set_rotation(engine::slerp_clamped(t.rotation(), look, SpeedRotate * dt));
+    // Standing on the point gives no direction to turn to: the cockroach keeps its facing.
+    const glm::vec3 to = point - t.position();
+    if (engine::safe_normalize(to) != glm::vec3(0.0f)) {
+        t.set_rotation(
+            engine::slerp_clamped(t.rotation(), engine::look_rotation(to), SpeedRotate * dt));
+    }
     t.set_position(t.position() + t.forward() * swarm.SpeedMove * dt);
     return glm::distance(t.position(), point) <= DistanceStop;
 }

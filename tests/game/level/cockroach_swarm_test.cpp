@@ -17,7 +17,7 @@ using nlohmann::json;
 class Swarm : public WorldTest {
 protected:
     // A scene with the swarm "Nest" (its fields overridden by `fields`) at height 0.5 over the
-    // rectangle x 0..4, z 0..2, with ten slots, and a cockroach template of scale 0.5.
+    // rectangle x 0..4, z 0..2, with ten slots, and a cockroach template of scale 0.5 facing +X.
     void play(const json& fields, const bool enabled = true, const json& extra = json::array()) {
         const std::filesystem::path set = dir / "swarm";
         json swarm = {{"type", "Insects"},
@@ -37,7 +37,7 @@ protected:
             objects.push_back(o);
         }
         write_scene_set(set, {"Test"}, objects, R"({"templates": {"Roach": {"object": {
-            "name": "Roach", "scale": [0.5, 0.5, 0.5],
+            "name": "Roach", "scale": [0.5, 0.5, 0.5], "rotation": [0, 90, 0],
             "components": [{"type": "InsetChild", "SpeedRotate": 100, "DistanceStop": 0.1}]}}}})",
                         json::array());
         engine::SceneManager& manager = engine::SceneManager::install(world(), set);
@@ -145,6 +145,27 @@ TEST_F(Swarm, AShuttlingCockroachRunsBetweenItsTwoPoints) {
     EXPECT_EQ(child.ZapStartPos, a);
     EXPECT_EQ(child.ZapEndPos, b);
     EXPECT_GE(states.size(), 3u);
+}
+
+TEST_F(Swarm, ACockroachStandingOnItsTargetKeepsItsFacing) {
+    // A one-point rectangle and no speed: every target is where the cockroach stands.
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        play({{"Mode", mode},
+              {"TheNumberCockroach", 1},
+              {"SpeedMove", 0.0},
+              {"MinX", 2},
+              {"MaxX", 2},
+              {"MinZ", 1},
+              {"MaxZ", 1}});
+        run(0.5);
+        const engine::Transform& t = roaches()[0]->transform();
+        EXPECT_NEAR(t.forward().x, 1.0f, 1e-4f);
+        EXPECT_NEAR(t.forward().z, 0.0f, 1e-4f);
+        EXPECT_EQ(t.position(), glm::vec3(2.0f, 0.5f, 1.0f));
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(Swarm, ThePlayersTriggerLetsADisabledSwarmLoose) {
