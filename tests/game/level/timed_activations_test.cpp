@@ -26,14 +26,19 @@ protected:
 };
 
 TEST_F(Timers, TheSwapTimersBringOneObjectAndTakeTheOtherOnTheirOwnWaits) {
+    struct Member {
+        const char* name;
+        bool destroys; // OBJFalse is destroyed, not switched off
+    };
+    const Member members[] = {{"Sparks05", false}, {"Sparks06Des", true}};
     struct Case {
         float vrema, vrema1;
     };
-    for (const game::SwapTimerRow& row : game::swap_timer_rows()) {
+    for (const Member& row : members) {
         for (const Case c : {Case{2.0f, 1.0f}, Case{1.0f, 2.0f}, Case{1.5f, 1.5f}}) {
             SCOPED_TRACE(std::string(row.name) + " " + std::to_string(c.vrema));
             play_scene(json::array({plain("New", false), plain("Old"),
-                                    script({{"type", std::string(row.name)},
+                                    script({{"type", row.name},
                                             {"Vrema", c.vrema},
                                             {"Vrema1", c.vrema1},
                                             {"OBJTrue", "New"},
@@ -46,6 +51,7 @@ TEST_F(Timers, TheSwapTimersBringOneObjectAndTakeTheOtherOnTheirOwnWaits) {
                 EXPECT_EQ(find("Old"), nullptr);
             } else {
                 EXPECT_TRUE(at("off Old", c.vrema + frame));
+                EXPECT_NE(find("Old"), nullptr);
             }
             EXPECT_FALSE(active("Old"));
             next_case();
@@ -66,11 +72,18 @@ TEST_F(Timers, AZeroWaitTakesTheObjectOneFrameAfterTheStart) {
 }
 
 TEST_F(Timers, TheSwitchTimersSwitchTheirObjectAfterTheWait) {
-    for (const game::SwitchTimerRow& row : game::switch_timer_rows()) {
+    struct Member {
+        const char* name;
+        bool on;       // OBJ goes on (else off)
+        bool on_picap; // the wait begins at Picap, not at the start
+    };
+    const Member members[] = {
+        {"Sparks04", true, false}, {"SparksFalse", false, false}, {"SparkLicensed", true, true}};
+    for (const Member& row : members) {
         SCOPED_TRACE(row.name);
-        play_scene(json::array(
-            {plain("OBJ", !row.on),
-             script({{"type", std::string(row.name)}, {"Vrema", 1.0}, {"OBJ", "OBJ"}}, false)}));
+        play_scene(
+            json::array({plain("OBJ", !row.on),
+                         script({{"type", row.name}, {"Vrema", 1.0}, {"OBJ", "OBJ"}}, false)}));
         start_script();
         if (row.on_picap) {
             run_to(2.0);
@@ -172,15 +185,19 @@ TEST_F(Timers, TheGramophoneRestoresItsFirstSoundWhateverHappenedMeanwhile) {
 }
 
 TEST_F(Timers, TheSoundChangesPlayTheTransitionThenTheNewSoundAndGo) {
-    for (const game::SoundChangeRow& row : game::sound_change_rows()) {
+    struct Member {
+        const char* name;
+        bool plays_transition; // the source's own playback runs the transition sound too
+    };
+    const Member members[] = {{"SaundJenjLS1", true}, {"SmenaSaund1-1", false}};
+    for (const Member& row : members) {
         SCOPED_TRACE(row.name);
-        play_scene(
-            json::array({with("Speaker", {"AudioSource"}), script({{"type", std::string(row.name)},
-                                                                   {"SaundPlay", "Speaker"},
-                                                                   {"Sound1", "scare"},
-                                                                   {"Sound2", "pick"},
-                                                                   {"openvolum", 0.5},
-                                                                   {"openvolum2", 0.25}})}));
+        play_scene(json::array({with("Speaker", {"AudioSource"}), script({{"type", row.name},
+                                                                          {"SaundPlay", "Speaker"},
+                                                                          {"Sound1", "scare"},
+                                                                          {"Sound2", "pick"},
+                                                                          {"openvolum", 0.5},
+                                                                          {"openvolum2", 0.25}})}));
         engine::AudioSource& speaker = *object("Speaker").get_component<engine::AudioSource>();
         invoke("Script", "Saund");
         EXPECT_EQ(speaker.clip()->name, "pick");
@@ -190,6 +207,16 @@ TEST_F(Timers, TheSoundChangesPlayTheTransitionThenTheNewSoundAndGo) {
         EXPECT_EQ(speaker.clip()->name, "scare");
         EXPECT_TRUE(speaker.is_playing());
         EXPECT_EQ(find("Script"), nullptr);
+        // The transition at openvolum, the new sound at openvolum2.
+        std::vector<std::pair<std::string, float>> one_shots;
+        for (const engine::AudioPlay& p : engine::audio(world()).plays()) {
+            if (p.one_shot) {
+                one_shots.emplace_back(p.clip, p.volume);
+            }
+        }
+        const std::vector<std::pair<std::string, float>> expected = {{"pick", 0.5f},
+                                                                     {"scare", 0.25f}};
+        EXPECT_EQ(one_shots, expected);
         next_case();
     }
 }
