@@ -10,6 +10,41 @@ namespace {
 
 using nlohmann::json;
 
+// Each swap member, its handler and the switches it makes, in order.
+struct Swap {
+    const char* name;
+    const char* handler;
+    std::vector<std::string> switches; // "on Field" or "off Field"
+};
+const std::vector<Swap> k_swaps = {
+    {"KeyWinLevel01",
+     "Picap",
+     {"off Key", "off KeyHudoOFF", "on KeyHudoON", "off QestKeyBOX", "off QestKeyBOX2",
+      "on BoxWin"}},
+    {"PicapKey",
+     "Picap",
+     {"off KeyOFF", "on KeyON", "off DoorClose", "on DoorOpen", "off KeyPicap"}},
+    {"Police00", "picap", {"off CubTouch", "off Police01", "on Police02"}},
+    {"KartiniONOFL5", "Picap", {"off Picap1", "off CartinaOFF", "on CartinaON"}},
+    {"KasetaPicap",
+     "Picap",
+     {"off KasetaOFFHudo", "on KasetaONHudo", "on TVEcranON", "on TextVHS", "off VHS"}},
+    {"DoskiApp", "Up", {"off ObjectDell", "on ObjectON"}},
+    {"DoskiVzriv", "Picap", {"on HudoKey", "on KeyQest", "on QestDoski"}},
+    {"Level4-Electric",
+     "Picap",
+     {"off ElectoFlic", "off QestElectric", "off DoorBloc", "on TargetM"}},
+    {"TVL01", "TV", {"off TV01", "on TV_Des", "off CUBTV"}},
+};
+
+// The field a switch names and whether it goes on.
+std::string field_of(const std::string& what) {
+    return what.substr(what.find(' ') + 1);
+}
+bool goes_on(const std::string& what) {
+    return what.starts_with("on ");
+}
+
 class OneShots : public LevelScriptTest {
 protected:
     // The script on "Script" with each named field set to the object of that name.
@@ -41,58 +76,49 @@ protected:
 };
 
 TEST_F(OneShots, EachSwapSwitchesItsObjectsInItsOrderAndRepeatsOnASecondCall) {
-    for (const game::SwapRow& row : game::swap_rows()) {
-        SCOPED_TRACE(row.name);
+    for (const Swap& swap : k_swaps) {
+        SCOPED_TRACE(swap.name);
         json objects = json::array();
         std::vector<std::string> fields;
-        for (const std::string_view f : row.fields) {
-            fields.emplace_back(f);
-        }
         // Each object starts the other way round from where the swap puts it.
-        for (const game::SwapStep& s : row.steps) {
-            objects.push_back(plain(std::string(s.field), !s.on));
+        for (const std::string& s : swap.switches) {
+            fields.push_back(field_of(s));
+            objects.push_back(plain(field_of(s), !goes_on(s)));
         }
-        objects.push_back(script(std::string(row.name), fields));
+        objects.push_back(script(swap.name, fields));
         play_scene(objects);
-        invoke("Script", std::string(row.handler));
-        std::vector<std::string> expected;
-        for (const game::SwapStep& s : row.steps) {
-            expected.push_back((s.on ? "on " : "off ") + std::string(s.field));
-        }
+        invoke("Script", swap.handler);
         std::vector<std::string> seen;
         for (const Event& e : events) {
             seen.push_back(e.what);
         }
-        EXPECT_EQ(seen, expected) << dump_log();
+        EXPECT_EQ(seen, swap.switches) << dump_log();
 
         // A second call repeats the same switches on objects put back meanwhile.
-        for (const game::SwapStep& s : row.steps) {
-            object(std::string(s.field)).set_active(!s.on);
+        for (const std::string& s : swap.switches) {
+            object(field_of(s)).set_active(!goes_on(s));
         }
-        invoke("Script", std::string(row.handler));
-        for (const game::SwapStep& s : row.steps) {
-            EXPECT_EQ(active(std::string(s.field)), s.on) << s.field;
+        invoke("Script", swap.handler);
+        for (const std::string& s : swap.switches) {
+            EXPECT_EQ(active(field_of(s)), goes_on(s)) << s;
         }
         next_case();
     }
 }
 
 TEST_F(OneShots, TakingAKeyLeavesTheKeyCounterAsItWas) {
-    for (const std::string type : {"PicapKey", "KeyWinLevel01"}) {
+    for (const Swap& swap : k_swaps) {
+        const std::string type = swap.name;
+        if (type != "PicapKey" && type != "KeyWinLevel01") {
+            continue;
+        }
         SCOPED_TRACE(type);
         game::KeyDoorOpen::mainCount = 2;
-        const game::SwapRow* row = nullptr;
-        for (const game::SwapRow& r : game::swap_rows()) {
-            if (r.name == type) {
-                row = &r;
-            }
-        }
-        ASSERT_NE(row, nullptr);
         json objects = json::array();
         std::vector<std::string> fields;
-        for (const std::string_view f : row->fields) {
-            fields.emplace_back(f);
-            objects.push_back(plain(std::string(f)));
+        for (const std::string& s : swap.switches) {
+            fields.push_back(field_of(s));
+            objects.push_back(plain(field_of(s)));
         }
         objects.push_back(script(type, fields));
         play_scene(objects);
@@ -310,9 +336,20 @@ TEST_F(OneShots, TheCorpsesComeAlive) {
 }
 
 TEST_F(OneShots, EachGhostIsShownAndThenRemovedWithItsOwnObject) {
-    for (const game::GhostRow& row : game::ghost_rows()) {
+    struct Ghost {
+        const char* name;
+        double stay;         // seconds from the start to the destruction (or to Effect)
+        bool effect;         // Effect on after `stay`, the destruction 1 s later
+        bool plays_sound;    // NerriSound on NerriSaund1 at the start
+        bool switches_saund; // Saund on at the start
+    };
+    const Ghost ghosts[] = {{"QuessaBeg", 4.0, true, false, false},
+                            {"QuessaBegv2", 5.0, false, true, false},
+                            {"QuessaL4", 2.0, false, false, true},
+                            {"QuessaWelkL5", 3.0, false, false, false}};
+    for (const Ghost& row : ghosts) {
         SCOPED_TRACE(row.name);
-        json c = {{"type", std::string(row.name)}, {"Nerri", "Nerri"}};
+        json c = {{"type", row.name}, {"Nerri", "Nerri"}};
         json objects = json::array({hidden_animator("Nerri")});
         if (row.effect) {
             c["Effect"] = "Effect";
