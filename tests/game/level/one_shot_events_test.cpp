@@ -129,21 +129,69 @@ TEST_F(OneShots, TakingAKeyLeavesTheKeyCounterAsItWas) {
     }
 }
 
-TEST_F(OneShots, TheFusesPlayTheirSoundAroundTheirSwitches) {
-    play_scene(json::array({plain("QestElectric"), with("Speaker", {"AudioSource"}),
-                            script("ElectricLevel1", {"QestElectric"},
-                                   {{"touchSound", "pick"}, {"Sound", "Speaker"}})}));
-    invoke("Script", "Picap");
-    EXPECT_LT(index_of("sound pick"), index_of("off QestElectric")) << dump_events();
-    EXPECT_EQ(object("Speaker").get_component<engine::AudioSource>()->clip()->name, "pick");
-    next_case();
-
-    play_scene(json::array({plain("ActiveE"), plain("ElectricON"), with("Speaker", {"AudioSource"}),
-                            script("ElectricQestL2", {"ActiveE", "ElectricON"},
-                                   {{"touchSound", "pick"}, {"Sound", "Speaker"}})}));
-    invoke("Script", "Picap");
-    EXPECT_LT(index_of("off ElectricON"), index_of("sound pick")) << dump_events();
-    EXPECT_FALSE(active("ActiveE"));
+TEST_F(OneShots, TheSoundedSwapsPlayTheirSoundAroundTheirSwitches) {
+    struct Member {
+        const char* name;
+        const char* handler;
+        const char* clip_field;
+        const char* source_field;
+        std::vector<std::string> switched; // named after their fields; each starts the other way
+        std::vector<std::string> expected; // what the player sees and hears, in order
+    };
+    const Member members[] = {
+        {"ElectricLevel1",
+         "Picap",
+         "touchSound",
+         "Sound",
+         {"off QestElectric"},
+         {"sound pick", "off QestElectric"}},
+        {"ElectricQestL2",
+         "Picap",
+         "touchSound",
+         "Sound",
+         {"off ActiveE", "off ElectricON"},
+         {"off ActiveE", "off ElectricON", "sound pick"}},
+        {"LevelWinIIDoor",
+         "DoorWin",
+         "NerriSound",
+         "NerriSaund1",
+         {"off DoorClose"},
+         {"off DoorClose", "sound pick"}},
+        {"AudioPlayLevel",
+         "Sobitie1",
+         "Aidio1",
+         "SaundLevel",
+         {"on AudioText1"},
+         {"sound pick", "on AudioText1"}},
+    };
+    for (const Member& m : members) {
+        SCOPED_TRACE(m.name);
+        json objects = json::array({with("Speaker", {"AudioSource"})});
+        std::vector<std::string> fields;
+        for (const std::string& s : m.switched) {
+            fields.push_back(field_of(s));
+            objects.push_back(plain(field_of(s), !goes_on(s)));
+        }
+        objects.push_back(
+            script(m.name, fields, {{m.clip_field, "pick"}, {m.source_field, "Speaker"}}));
+        play_scene(objects);
+        invoke("Script", m.handler);
+        std::vector<std::string> seen;
+        for (const Event& e : events) {
+            seen.push_back(e.what);
+        }
+        EXPECT_EQ(seen, m.expected) << dump_log();
+        // The sound becomes the source's clip and plays once at full volume.
+        const engine::AudioSource& speaker =
+            *object("Speaker").get_component<engine::AudioSource>();
+        ASSERT_NE(speaker.clip(), nullptr);
+        EXPECT_EQ(speaker.clip()->name, "pick");
+        const auto& plays = engine::audio(world()).plays();
+        ASSERT_EQ(plays.size(), 1u);
+        EXPECT_TRUE(plays[0].one_shot);
+        EXPECT_FLOAT_EQ(plays[0].volume, 1.0f);
+        next_case();
+    }
 }
 
 TEST_F(OneShots, AnUnsetReferenceEndsTheHandlerThereAndKeepsTheStepsBefore) {
