@@ -12,14 +12,14 @@ using nlohmann::json;
 
 class Collectibles : public LevelScriptTest {
 protected:
-    // The player at the origin, the monster, its places, the exit, a sound source, the watcher
-    // and `artefacts` artefacts, the k-th at (distance, 0, k).
-    void play_hunt(const int artefacts, const float distance = 3.0f) {
+    // The player at the origin, the monster, its places, the exit (unless `exit` is false), a
+    // sound source, the watcher and `artefacts` artefacts, the k-th at (distance, 0, k).
+    void play_hunt(const int artefacts, const float distance = 3.0f, const bool exit = true) {
         json objects = json::array({{{"name", "Main Player"}, {"position", {0, 0, 0}}},
                                     {{"name", "Monster"}, {"position", {0, 0, 0}}},
                                     {{"name", "Place"}, {"position", {4, 0, 4}}},
                                     {{"name", "Start"}, {"position", {-4, 0, -4}}},
-                                    plain("Exit"),
+                                    plain(exit ? "Exit" : "Gate"),
                                     with("Audio", {"AudioSource"}),
                                     {{"name", "Counter"},
                                      {"components",
@@ -69,6 +69,26 @@ TEST_F(Collectibles, FiveArtefactsBringTheMonsterInAndThenOpenTheExit) {
     run(0.5);
     EXPECT_FALSE(find("Exit"));
     EXPECT_EQ(times_of("sound scare").size(), 1u) << dump_events();
+}
+
+TEST_F(Collectibles, WithoutAnExitTheLastArtefactSaysSoOnceAndStillPlaysTheFinalSound) {
+    play_hunt(5, 3.0f, false);
+    for (int k = 1; k <= 5; ++k) {
+        pick(k);
+    }
+    run(0.5);
+    EXPECT_EQ(game::ArtefactCounter::mainCount, 0);
+    EXPECT_EQ(times_of("sound scare").size(), 1u) << dump_events();
+    EXPECT_TRUE(active("Gate"));
+    int warnings = 0;
+    for (const auto& line : log().lines()) {
+        if (line.text.find("no object named \"Exit\"") != std::string::npos) {
+            ++warnings;
+            EXPECT_NE(line.text.find("Counter/ArtefactCounter"), std::string::npos) << line.text;
+            EXPECT_EQ(line.level, engine::LogLevel::warning);
+        }
+    }
+    EXPECT_EQ(warnings, 1) << dump_log();
 }
 
 TEST_F(Collectibles, AnArtefactTenUnitsAwayOrFartherCannotBePicked) {
