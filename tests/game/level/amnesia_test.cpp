@@ -12,8 +12,9 @@ using nlohmann::json;
 class Amnesia : public LevelScriptTest {
 protected:
     // The player camera with its package camera and an off wobble filter, a sound source, the
-    // heartbeat and the run button, and the spell of `type` on "Spell".
-    void play_spell(const std::string& type, const bool camera = true) {
+    // heartbeat and the run button, the spell of `type` on "Spell" and `extra` objects.
+    void play_spell(const std::string& type, const bool camera = true,
+                    const json& extra = json::array()) {
         json cam = camera ? with("PlayerCamera", {"FPCamera", "DrunkWobbleFilter"})
                           : with("PlayerCamera", {"DrunkWobbleFilter"});
         cam["components"].back()["enabled"] = false;
@@ -26,11 +27,15 @@ protected:
         if (type == "EffectAmnesiya") {
             spell["Serdce"] = "Heart";
         }
-        play_scene(json::array({cam,
-                                with("Effect", {"AudioSource"}),
-                                plain("Heart"),
-                                plain("Run"),
-                                {{"name", "Spell"}, {"components", {spell}}}}));
+        json objects = json::array({cam,
+                                    with("Effect", {"AudioSource"}),
+                                    plain("Heart"),
+                                    plain("Run"),
+                                    {{"name", "Spell"}, {"components", {spell}}}});
+        for (const auto& o : extra) {
+            objects.push_back(o);
+        }
+        play_scene(objects);
     }
     void send(const std::string& message) { invoke("Spell", message); }
     bool wobble() const {
@@ -80,6 +85,77 @@ TEST_F(Amnesia, AnOpeningCancelsAnEndingThatIsStillWaiting) {
     EXPECT_FALSE(wobble());
     EXPECT_FLOAT_EQ(shake(), 0.1f);
     EXPECT_TRUE(at("sound close", sent + 1.5));
+}
+
+TEST_F(Amnesia, ANewFitStopsEveryWaitingEndingButNotTheCalmingMessage) {
+    play_spell("EffectAmnesiya");
+    send("AmnesiaON");
+    run_to(1.0);
+    send("AmnesiaOFF2");
+    send("AmnesiaOFF2");
+    run_to(1.25);
+    send("AmnesiaON");
+    run_to(4.0);
+    EXPECT_TRUE(wobble());
+    EXPECT_FLOAT_EQ(shake(), 0.9f);
+    EXPECT_EQ(time_of("sound close"), -1.0) << dump_events();
+
+    // Sent with a new fit, AmnesiaOFF still calms the view a second later.
+    send("AmnesiaON");
+    send("AmnesiaOFF");
+    const double sent = since();
+    run_to(sent + 1.0 + frame);
+    EXPECT_FALSE(wobble());
+    EXPECT_TRUE(at("sound close", sent + 1.0));
+    EXPECT_EQ(times_of("sound close").size(), 1u);
+}
+
+TEST_F(Amnesia, ANewFitRestartsTheTimerOfASelfEndingSpell) {
+    struct Case {
+        const char* type;
+        double ends_after; // the closing sound, this long after the opening
+        bool filter;       // the view swims until then
+    };
+    for (const Case c : {Case{"EffectAmnesiya2", 2.5, true}, Case{"AmnesiaSaund", 1.5, false}}) {
+        SCOPED_TRACE(c.type);
+        play_spell(c.type);
+        send("AmnesiaON");
+        run_to(1.0);
+        send("AmnesiaON");
+        // The first fit's ending would have come at 0.5 + ends_after.
+        run_to(0.5 + c.ends_after + 2 * frame);
+        EXPECT_EQ(wobble(), c.filter);
+        EXPECT_EQ(time_of("sound close"), -1.0) << dump_events();
+        run_to(6.0);
+        const std::vector<double> opens = times_of("sound open");
+        ASSERT_EQ(opens.size(), 2u) << dump_events();
+        EXPECT_TRUE(at("sound open", 0.5));
+        ASSERT_EQ(times_of("sound close").size(), 1u) << dump_events();
+        EXPECT_TRUE(at("sound close", opens[1] + c.ends_after));
+        EXPECT_FALSE(wobble());
+
+        // Two fits in one frame end once.
+        send("AmnesiaON");
+        send("AmnesiaON");
+        run_to(10.0);
+        EXPECT_EQ(times_of("sound open").size(), 4u);
+        EXPECT_EQ(times_of("sound close").size(), 2u) << dump_events();
+        next_case();
+    }
+}
+
+TEST_F(Amnesia, AFitStopsOnlyTheEndingsOfItsOwnSpell) {
+    json other = {{"type", "EffectAmnesiya"}, {"PlayerCamera", "PlayerCamera"},
+                  {"SaundEffect", "Effect"},  {"Zvuk", "close"},
+                  {"Zvuk2", "open"},          {"Serdce", "Heart"}};
+    play_spell("EffectAmnesiya", true, json::array({{{"name", "Other"}, {"components", {other}}}}));
+    invoke("Other", "AmnesiaOFF2");
+    run_to(0.5);
+    send("AmnesiaON");
+    run_to(1.5 + 2 * frame);
+    EXPECT_TRUE(at("sound open", 1.0));
+    EXPECT_TRUE(at("sound close", 1.5));
+    EXPECT_FALSE(wobble());
 }
 
 TEST_F(Amnesia, TheFullSpellsEndingHidesTheHeartbeatEvenWithoutASpell) {
