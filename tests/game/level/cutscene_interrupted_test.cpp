@@ -1,0 +1,120 @@
+// A cut-scene cut short by a scene switch: its routine dies with its scene, so nothing of it
+// reaches the next scene (no fader write, no switch, no error about its gone objects).
+#include "tests/game/level/level_fixture.hpp"
+
+namespace lowlight::testing {
+namespace {
+
+using nlohmann::json;
+
+class InterruptedCutscene : public LevelScriptTest {
+protected:
+    // Every object a field names, each on or off as given, and the script on "Cut".
+    static json scene(const json& script, const std::vector<std::pair<std::string, bool>>& objs) {
+        json objects = json::array({with("View1", {"Camera"}), with("View2", {"Camera"}),
+                                    with("View3", {"Camera"}), with("Pause", {"BoxCollider"})});
+        for (const auto& [name, on] : objs) {
+            objects.push_back(plain(name, on));
+        }
+        objects.push_back({{"name", "Cut"}, {"components", {script}}});
+        return objects;
+    }
+    // Events since the switch, as "what".
+    std::vector<std::string> since_switch() const {
+        std::vector<std::string> out;
+        for (std::size_t i = switched; i < events.size(); ++i) {
+            out.push_back(events[i].what);
+        }
+        return out;
+    }
+    std::size_t switched = 0;
+};
+
+TEST_F(InterruptedCutscene, NothingOfItReachesTheNextScene) {
+    struct Case {
+        const char* what;
+        json objects;
+        const char* handler; // "" when it runs from its object's start
+        double switch_at;    // the switch is asked for then, mid-run
+        const char* next;    // what the run would have done next
+    };
+    const json views = {
+        {"PlayerCamera", "View1"}, {"PlayerCamera1", "View2"}, {"PlayerCamera2", "View3"}};
+    json cinema = views;
+    cinema.update({{"type", "SinemaScrept"},
+                   {"MaxScen", "MaxScen"},
+                   {"VideoCamera", "VideoCamera"},
+                   {"TextScen", "TextScen"}});
+    json ending = {{"type", "WimLevelIntro"}};
+    for (const char* n :
+         {"Photo", "PhotoDell", "Sinema", "StartText", "ENDGame", "DoorClose", "Wenk", "Quessa"}) {
+        ending[n] = n;
+    }
+    const Case cases[] = {
+        // Before its fade towards black: a run that outlived its scene would darken the next.
+        {"the level-6 intro",
+         scene({{"type", "StartLevel6"},
+                {"CamIntro", "CamIntro"},
+                {"PlayerCamera", "View1"},
+                {"PlayerCameraWeapon", "View2"},
+                {"HudoCamera", "View3"},
+                {"Max", "Max"},
+                {"TargetM1", "Relay"},
+                {"Pause", "Pause"},
+                {"Glava", "Glava"},
+                {"CameraVR", "CameraVR"},
+                {"CubNerrie", "CubNerrie"},
+                {"SaundLevelON", "SaundLevelON"}},
+               {{"CamIntro", true},
+                {"Max", true},
+                {"CameraVR", true},
+                {"Relay", false},
+                {"Glava", false},
+                {"CubNerrie", false},
+                {"SaundLevelON", false}}),
+         "", 10.0, "fadeDir 1"},
+        // Between the fade towards black of its ending and the fade back.
+        {"the cinema",
+         scene(cinema, {{"MaxScen", false}, {"VideoCamera", true}, {"TextScen", false}}),
+         "StartScen", 10.25, "off MaxScen"},
+        // Long before the chapter's end comes on.
+        {"the ending intro",
+         scene(ending, {{"Photo", true},
+                        {"PhotoDell", false},
+                        {"Sinema", false},
+                        {"StartText", false},
+                        {"ENDGame", false},
+                        {"DoorClose", false},
+                        {"Wenk", true},
+                        {"Quessa", true}}),
+         "StartIntro", 50.0, "on ENDGame"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        play_scene(c.objects);
+        if (std::string(c.handler).empty()) {
+            EXPECT_FALSE(camera_on("View1"));
+        } else {
+            invoke("Cut", c.handler);
+        }
+        run_to(c.switch_at);
+        ASSERT_EQ(time_of(c.next), -1.0) << dump_events();
+        const std::size_t errors_before = log().lines().size();
+        scenes->load_scene("TheEND");
+        step();
+        ASSERT_EQ(scenes->active_scene_name(), "TheEND") << dump_log();
+        switched = events.size();
+        run_to(c.switch_at + 120.0);
+
+        // The next scene's fader fades in from black, and the run that was cut says nothing.
+        EXPECT_EQ(fade_dir(), -1);
+        EXPECT_EQ(since_switch(), std::vector<std::string>{}) << dump_events();
+        for (std::size_t i = errors_before; i < log().lines().size(); ++i) {
+            EXPECT_LT(log().lines()[i].level, engine::LogLevel::warning) << log().lines()[i].text;
+        }
+        next_case();
+    }
+}
+
+} // namespace
+} // namespace lowlight::testing
