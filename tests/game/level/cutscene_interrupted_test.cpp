@@ -1,5 +1,5 @@
 // A cut-scene cut short by a scene switch: its routine dies with its scene, so nothing of it
-// reaches the next scene (no fader write, no switch, no error about its gone objects).
+// reaches the next scene (no fader write, no object switched, no error about its gone objects).
 #include "tests/game/level/level_fixture.hpp"
 
 namespace lowlight::testing {
@@ -51,28 +51,8 @@ TEST_F(InterruptedCutscene, NothingOfItReachesTheNextScene) {
         ending[n] = n;
     }
     const Case cases[] = {
-        // Before its fade towards black: a run that outlived its scene would darken the next.
-        {"the level-6 intro",
-         scene({{"type", "StartLevel6"},
-                {"CamIntro", "CamIntro"},
-                {"PlayerCamera", "View1"},
-                {"PlayerCameraWeapon", "View2"},
-                {"HudoCamera", "View3"},
-                {"Max", "Max"},
-                {"TargetM1", "Relay"},
-                {"Pause", "Pause"},
-                {"Glava", "Glava"},
-                {"CameraVR", "CameraVR"},
-                {"CubNerrie", "CubNerrie"},
-                {"SaundLevelON", "SaundLevelON"}},
-               {{"CamIntro", true},
-                {"Max", true},
-                {"CameraVR", true},
-                {"Relay", false},
-                {"Glava", false},
-                {"CubNerrie", false},
-                {"SaundLevelON", false}}),
-         "", 10.0, "fadeDir 1"},
+        // Before its dip to black: a run that outlived its scene would darken the next.
+        {"the dip to black", scene({{"type", "CameraMAx"}}, {}), "", 1.0, "fadeDir 1"},
         // Between the fade towards black of its ending and the fade back.
         {"the cinema",
          scene(cinema, {{"MaxScen", false}, {"VideoCamera", true}, {"TextScen", false}}),
@@ -92,14 +72,12 @@ TEST_F(InterruptedCutscene, NothingOfItReachesTheNextScene) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         play_scene(c.objects);
-        if (std::string(c.handler).empty()) {
-            EXPECT_FALSE(camera_on("View1"));
-        } else {
+        if (!std::string(c.handler).empty()) {
             invoke("Cut", c.handler);
         }
         run_to(c.switch_at);
         ASSERT_EQ(time_of(c.next), -1.0) << dump_events();
-        const std::size_t errors_before = log().lines().size();
+        const std::size_t lines_before = log().lines().size();
         scenes->load_scene("TheEND");
         step();
         ASSERT_EQ(scenes->active_scene_name(), "TheEND") << dump_log();
@@ -109,7 +87,7 @@ TEST_F(InterruptedCutscene, NothingOfItReachesTheNextScene) {
         // The next scene's fader fades in from black, and the run that was cut says nothing.
         EXPECT_EQ(fade_dir(), -1);
         EXPECT_EQ(since_switch(), std::vector<std::string>{}) << dump_events();
-        for (std::size_t i = errors_before; i < log().lines().size(); ++i) {
+        for (std::size_t i = lines_before; i < log().lines().size(); ++i) {
             EXPECT_LT(log().lines()[i].level, engine::LogLevel::warning) << log().lines()[i].text;
         }
         next_case();

@@ -57,6 +57,27 @@ protected:
         }
         return {{"name", "Script"}, {"components", {c}}};
     }
+    // `objects`, then one object for each switch ("on Field" or "off Field"), named after its
+    // field and standing the other way round from where the switch puts it, then the script
+    // with those fields.
+    static json swap_scene(const std::string& type, const std::vector<std::string>& switches,
+                           json objects = json::array(), json extra = json::object()) {
+        std::vector<std::string> fields;
+        for (const std::string& s : switches) {
+            fields.push_back(field_of(s));
+            objects.push_back(plain(field_of(s), !goes_on(s)));
+        }
+        objects.push_back(script(type, fields, std::move(extra)));
+        return objects;
+    }
+    // What the player saw and heard, in order.
+    std::vector<std::string> seen() const {
+        std::vector<std::string> out;
+        for (const Event& e : events) {
+            out.push_back(e.what);
+        }
+        return out;
+    }
     static json hidden_animator(const std::string& name, const bool active = true) {
         return {{"name", name},
                 {"active", active},
@@ -78,21 +99,9 @@ protected:
 TEST_F(OneShots, EachSwapSwitchesItsObjectsInItsOrderAndRepeatsOnASecondCall) {
     for (const Swap& swap : k_swaps) {
         SCOPED_TRACE(swap.name);
-        json objects = json::array();
-        std::vector<std::string> fields;
-        // Each object starts the other way round from where the swap puts it.
-        for (const std::string& s : swap.switches) {
-            fields.push_back(field_of(s));
-            objects.push_back(plain(field_of(s), !goes_on(s)));
-        }
-        objects.push_back(script(swap.name, fields));
-        play_scene(objects);
+        play_scene(swap_scene(swap.name, swap.switches));
         invoke("Script", swap.handler);
-        std::vector<std::string> seen;
-        for (const Event& e : events) {
-            seen.push_back(e.what);
-        }
-        EXPECT_EQ(seen, swap.switches) << dump_log();
+        EXPECT_EQ(seen(), swap.switches) << dump_log();
 
         // A second call repeats the same switches on objects put back meanwhile.
         for (const std::string& s : swap.switches) {
@@ -114,14 +123,7 @@ TEST_F(OneShots, TakingAKeyLeavesTheKeyCounterAsItWas) {
         }
         SCOPED_TRACE(type);
         game::KeyDoorOpen::mainCount = 2;
-        json objects = json::array();
-        std::vector<std::string> fields;
-        for (const std::string& s : swap.switches) {
-            fields.push_back(field_of(s));
-            objects.push_back(plain(field_of(s)));
-        }
-        objects.push_back(script(type, fields));
-        play_scene(objects);
+        play_scene(swap_scene(type, swap.switches));
         invoke("Script", "Picap");
         step();
         EXPECT_EQ(game::KeyDoorOpen::mainCount, 2);
@@ -135,7 +137,7 @@ TEST_F(OneShots, TheSoundedSwapsPlayTheirSoundAroundTheirSwitches) {
         const char* handler;
         const char* clip_field;
         const char* source_field;
-        std::vector<std::string> switched; // named after their fields; each starts the other way
+        std::vector<std::string> switched;
         std::vector<std::string> expected; // what the player sees and hears, in order
     };
     const Member members[] = {
@@ -166,21 +168,10 @@ TEST_F(OneShots, TheSoundedSwapsPlayTheirSoundAroundTheirSwitches) {
     };
     for (const Member& m : members) {
         SCOPED_TRACE(m.name);
-        json objects = json::array({with("Speaker", {"AudioSource"})});
-        std::vector<std::string> fields;
-        for (const std::string& s : m.switched) {
-            fields.push_back(field_of(s));
-            objects.push_back(plain(field_of(s), !goes_on(s)));
-        }
-        objects.push_back(
-            script(m.name, fields, {{m.clip_field, "pick"}, {m.source_field, "Speaker"}}));
-        play_scene(objects);
+        play_scene(swap_scene(m.name, m.switched, json::array({with("Speaker", {"AudioSource"})}),
+                              {{m.clip_field, "pick"}, {m.source_field, "Speaker"}}));
         invoke("Script", m.handler);
-        std::vector<std::string> seen;
-        for (const Event& e : events) {
-            seen.push_back(e.what);
-        }
-        EXPECT_EQ(seen, m.expected) << dump_log();
+        EXPECT_EQ(seen(), m.expected) << dump_log();
         // The sound becomes the source's clip and plays once at full volume.
         const engine::AudioSource& speaker =
             *object("Speaker").get_component<engine::AudioSource>();
