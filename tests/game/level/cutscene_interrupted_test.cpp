@@ -9,16 +9,6 @@ using nlohmann::json;
 
 class InterruptedCutscene : public LevelScriptTest {
 protected:
-    // Every object a field names, each on or off as given, and the script on "Cut".
-    static json scene(const json& script, const std::vector<std::pair<std::string, bool>>& objs) {
-        json objects = json::array({with("View1", {"Camera"}), with("View2", {"Camera"}),
-                                    with("View3", {"Camera"}), with("Pause", {"BoxCollider"})});
-        for (const auto& [name, on] : objs) {
-            objects.push_back(plain(name, on));
-        }
-        objects.push_back({{"name", "Cut"}, {"components", {script}}});
-        return objects;
-    }
     // Events since the switch, as "what".
     std::vector<std::string> since_switch() const {
         std::vector<std::string> out;
@@ -38,36 +28,29 @@ TEST_F(InterruptedCutscene, NothingOfItReachesTheNextScene) {
         double switch_at;    // the switch is asked for then, mid-run
         const char* next;    // what the run would have done next
     };
-    const json views = {
-        {"PlayerCamera", "View1"}, {"PlayerCamera1", "View2"}, {"PlayerCamera2", "View3"}};
-    json cinema = views;
-    cinema.update({{"type", "SinemaScrept"},
-                   {"MaxScen", "MaxScen"},
-                   {"VideoCamera", "VideoCamera"},
-                   {"TextScen", "TextScen"}});
-    json ending = {{"type", "WimLevelIntro"}};
-    for (const char* n :
-         {"Photo", "PhotoDell", "Sinema", "StartText", "ENDGame", "DoorClose", "Wenk", "Quessa"}) {
-        ending[n] = n;
-    }
+    json cinema = json::array(
+        {with("View1", {"Camera"}), with("View2", {"Camera"}), with("View3", {"Camera"})});
+    add_plain(cinema, {"VideoCamera"});
+    add_plain(cinema, {"MaxScen", "TextScen"}, false);
+    cinema.push_back(
+        holding("Cut", "SinemaScrept",
+                named_alike({"MaxScen", "VideoCamera", "TextScen"}, {{"PlayerCamera", "View1"},
+                                                                     {"PlayerCamera1", "View2"},
+                                                                     {"PlayerCamera2", "View3"}})));
+    json ending = json::array();
+    add_plain(ending, {"Photo", "Wenk", "Quessa"});
+    add_plain(ending, {"PhotoDell", "Sinema", "StartText", "ENDGame", "DoorClose"}, false);
+    ending.push_back(holding("Cut", "WimLevelIntro",
+                             named_alike({"Photo", "PhotoDell", "Sinema", "StartText", "ENDGame",
+                                          "DoorClose", "Wenk", "Quessa"})));
     const Case cases[] = {
         // Before its dip to black: a run that outlived its scene would darken the next.
-        {"the dip to black", scene({{"type", "CameraMAx"}}, {}), "", 1.0, "fadeDir 1"},
+        {"the dip to black", json::array({holding("Cut", "CameraMAx", json::object())}), "", 1.0,
+         "fadeDir 1"},
         // Between the fade towards black of its ending and the fade back.
-        {"the cinema",
-         scene(cinema, {{"MaxScen", false}, {"VideoCamera", true}, {"TextScen", false}}),
-         "StartScen", 10.25, "off MaxScen"},
+        {"the cinema", cinema, "StartScen", 10.25, "off MaxScen"},
         // Long before the chapter's end comes on.
-        {"the ending intro",
-         scene(ending, {{"Photo", true},
-                        {"PhotoDell", false},
-                        {"Sinema", false},
-                        {"StartText", false},
-                        {"ENDGame", false},
-                        {"DoorClose", false},
-                        {"Wenk", true},
-                        {"Quessa", true}}),
-         "StartIntro", 50.0, "on ENDGame"},
+        {"the ending intro", ending, "StartIntro", 50.0, "on ENDGame"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
