@@ -1,5 +1,5 @@
 // The intros and cut-scenes: the player's views taken and given back on time under the fades,
-// the relays they switch on, and the timed intros.
+// the relays they switch on, the timed intros, and a run cut short by a scene switch.
 #include <gmock/gmock.h>
 
 #include "tests/game/level/level_fixture.hpp"
@@ -42,6 +42,42 @@ protected:
         }
         return into;
     }
+    // The level-6 intro on "Intro", set off when its object starts.
+    static json level6_intro() {
+        json objects = rig();
+        add_plain(objects, {"CamIntro", "Max", "CameraVR"});
+        add_plain(objects, {"CubNerrie", "Glava", "SaundLevelON"}, false);
+        objects.push_back(holding("Intro", "StartLevel6",
+                                  view_fields({"PlayerCamera", "PlayerCameraWeapon", "HudoCamera"},
+                                              named_alike({"CamIntro", "Max", "Pause", "Glava",
+                                                           "CameraVR", "CubNerrie", "SaundLevelON"},
+                                                          {{"TargetM1", "Relay"}}))));
+        return objects;
+    }
+    // The cinema on "Cinema" (StartScen), the player's views taken by the start camera beside it.
+    static json cinema() {
+        json objects = rig();
+        objects.push_back(plain("VideoCamera"));
+        add_plain(objects, {"MaxScen", "TextScen"}, false);
+        const json views_fields =
+            view_fields({"PlayerCamera", "PlayerCamera1", "PlayerCamera2"}, json::object());
+        json start = views_fields;
+        start["type"] = "StartLevelCamera";
+        json scene = named_alike({"MaxScen", "VideoCamera", "TextScen"}, views_fields);
+        scene["type"] = "SinemaScrept";
+        objects.push_back({{"name", "Cinema"}, {"components", {start, scene}}});
+        return objects;
+    }
+    // The intro that ends its chapter, on "Intro" (StartIntro).
+    static json ending_intro() {
+        json objects = json::array();
+        add_plain(objects, {"Photo", "Wenk", "Quessa"});
+        add_plain(objects, {"PhotoDell", "Sinema", "StartText", "ENDGame", "DoorClose"}, false);
+        objects.push_back(holding("Intro", "WimLevelIntro",
+                                  named_alike({"Photo", "PhotoDell", "Sinema", "StartText",
+                                               "ENDGame", "DoorClose", "Wenk", "Quessa"})));
+        return objects;
+    }
     std::vector<bool> views() const {
         return {camera_on("View1"), camera_on("View2"), camera_on("View3")};
     }
@@ -49,15 +85,7 @@ protected:
 };
 
 TEST_F(Cutscenes, TheLevel6IntroGivesTheViewBackAfter17point7SecondsAndTheTitle2SecondsLater) {
-    json objects = rig();
-    add_plain(objects, {"CamIntro", "Max", "CameraVR"});
-    add_plain(objects, {"CubNerrie", "Glava", "SaundLevelON"}, false);
-    objects.push_back(holding("Intro", "StartLevel6",
-                              view_fields({"PlayerCamera", "PlayerCameraWeapon", "HudoCamera"},
-                                          named_alike({"CamIntro", "Max", "Pause", "Glava",
-                                                       "CameraVR", "CubNerrie", "SaundLevelON"},
-                                                      {{"TargetM1", "Relay"}}))));
-    play_scene(objects);
+    play_scene(level6_intro());
     EXPECT_EQ(views(), all(false));
     EXPECT_FALSE(active("Pause"));
     EXPECT_FALSE(active("CameraVR"));
@@ -139,17 +167,7 @@ TEST_F(Cutscenes, TheZombieCutLastsTwoPoint3SecondsAndLeavesItsSoundOn) {
 }
 
 TEST_F(Cutscenes, TheCinemaGivesBackTheViewsThatTheStartCameraTook) {
-    json objects = rig();
-    objects.push_back(plain("VideoCamera"));
-    add_plain(objects, {"MaxScen", "TextScen"}, false);
-    const json views_fields =
-        view_fields({"PlayerCamera", "PlayerCamera1", "PlayerCamera2"}, json::object());
-    json start = views_fields;
-    start["type"] = "StartLevelCamera";
-    json cinema = named_alike({"MaxScen", "VideoCamera", "TextScen"}, views_fields);
-    cinema["type"] = "SinemaScrept";
-    objects.push_back({{"name", "Cinema"}, {"components", {start, cinema}}});
-    play_scene(objects);
+    play_scene(cinema());
     EXPECT_EQ(views(), all(false));
     invoke("Cinema", "StartScen");
     EXPECT_FALSE(active("VideoCamera"));
@@ -214,13 +232,7 @@ TEST_F(Cutscenes, TheLevel3IntroInvokedTwiceFiresItsRelaysOnce) {
 }
 
 TEST_F(Cutscenes, TheEndingIntroSwitchesTheChapterEndOn109SecondsAfterItStarts) {
-    json objects = json::array();
-    add_plain(objects, {"Photo", "Wenk", "Quessa"});
-    add_plain(objects, {"PhotoDell", "Sinema", "StartText", "ENDGame", "DoorClose"}, false);
-    objects.push_back(holding("Intro", "WimLevelIntro",
-                              named_alike({"Photo", "PhotoDell", "Sinema", "StartText", "ENDGame",
-                                           "DoorClose", "Wenk", "Quessa"})));
-    play_scene(objects);
+    play_scene(ending_intro());
     invoke("Intro", "StartIntro");
     run_to(2.0 + 2 * frame);
     for (const char* n : {"on DoorClose", "off Photo", "on PhotoDell", "on Sinema"}) {
@@ -249,6 +261,49 @@ TEST_F(Cutscenes, TheDipToBlackAndTheSoundSwapComeOnTheirTimers) {
     EXPECT_TRUE(after("fadeSpeed 0.5", "fadeDir 1", 2.0));
     for (const char* n : {"off Saund", "on Saund2", "clip Run", "on SV"}) {
         EXPECT_TRUE(at(n, 7.0)) << n;
+    }
+}
+
+TEST_F(Cutscenes, ARunCutShortByASceneSwitchLeavesNothingToTheNextScene) {
+    struct Case {
+        const char* what;
+        json objects;
+        const char* host;    // where the handler is invoked
+        const char* handler; // "" when it runs from its object's start
+        double switch_at;    // the switch is asked for then, mid-run
+        const char* next;    // what the run would have done next
+    };
+    const Case cases[] = {
+        // Before its fade towards black: a run that outlived its scene would darken the next.
+        {"the level-6 intro", level6_intro(), "Intro", "", 10.0, "fadeDir 1"},
+        // Between the fade towards black of its ending and the fade back.
+        {"the cinema", cinema(), "Cinema", "StartScen", 10.25, "off MaxScen"},
+        // Long before the chapter's end comes on.
+        {"the ending intro", ending_intro(), "Intro", "StartIntro", 50.0, "on ENDGame"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        play_scene(c.objects);
+        if (!std::string(c.handler).empty()) {
+            invoke(c.host, c.handler);
+        }
+        run_to(c.switch_at);
+        ASSERT_EQ(time_of(c.next), -1.0) << dump_events();
+        const std::size_t lines_before = log().lines().size();
+        scenes->load_scene("TheEND");
+        step();
+        ASSERT_EQ(scenes->active_scene_name(), "TheEND") << dump_log();
+        const std::size_t switched = events.size();
+        run_to(c.switch_at + 120.0);
+
+        // The next scene's fader fades in from black, and the run that was cut does nothing:
+        // no fader write, no object switched, no error about its gone objects.
+        EXPECT_EQ(fade_dir(), -1);
+        EXPECT_EQ(events.size(), switched) << dump_events();
+        for (std::size_t i = lines_before; i < log().lines().size(); ++i) {
+            EXPECT_LT(log().lines()[i].level, engine::LogLevel::warning) << log().lines()[i].text;
+        }
+        next_case();
     }
 }
 
