@@ -53,8 +53,8 @@ inline void write_file(const std::filesystem::path& file, const std::string& tex
     std::ofstream(file) << text;
 }
 
-// A scene set in `dir` with the shipped assets and templates and these scenes (name and object
-// list), the first of them first.
+// A scene set in `dir` with the shipped assets, templates and layer names and these scenes (name
+// and object list), the first of them first.
 inline void write_scene_set(const std::filesystem::path& dir,
                             const std::vector<std::pair<std::string, nlohmann::json>>& scenes) {
     const std::filesystem::path data(LOWLIGHT_SOURCE_DATA);
@@ -63,6 +63,12 @@ inline void write_scene_set(const std::filesystem::path& dir,
     std::filesystem::copy(data / "templates", dir / "templates",
                           std::filesystem::copy_options::recursive);
     nlohmann::json list{{"first", scenes.front().first}, {"scenes", nlohmann::json::array()}};
+    // The shipped templates put objects on the shipped set's own layers.
+    std::ifstream shipped_list(data / "scenes.json");
+    if (const nlohmann::json shipped = nlohmann::json::parse(shipped_list);
+        shipped.contains("layers")) {
+        list["layers"] = shipped["layers"];
+    }
     for (const auto& [name, objects] : scenes) {
         list["scenes"].push_back({{"name", name}, {"file", "scenes/" + name + ".json"}});
         write_file(dir / "scenes" / (name + ".json"),

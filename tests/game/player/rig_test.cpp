@@ -26,18 +26,15 @@ class Rig : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        // The four camcorder clips the rig names from the asset table.
-        for (const char* clip :
-             {"CamcorderOn", "CamcorderOff", "CamcorderZoomIn", "CamcorderZoomOut"}) {
-            world().assets().add<engine::AudioClip>(clip).length = 0.5f;
-        }
-        const engine::JsonRead file =
-            engine::read_json_file(std::string(LOWLIGHT_SOURCE_DATA) + "/templates/PlayerRig.json");
-        ASSERT_TRUE(file.error.empty()) << file.error;
-        engine::Template& t = world().assets().add<engine::Template>("PlayerRig");
-        t.data = file.data;
-        engine::SceneLoader loader(world(), engine::LayerTable());
-        rig = loader.instantiate(t);
+        // The rig as the shipped game has it: on the shipped asset table and layer names.
+        const std::string data = LOWLIGHT_SOURCE_DATA;
+        engine::AssetsRead assets = engine::read_assets(data);
+        ASSERT_TRUE(assets.errors.empty()) << assets.errors.front();
+        world().assets() = std::move(assets.table);
+        const engine::Template* t = world().assets().find<engine::Template>("PlayerRig");
+        ASSERT_NE(t, nullptr);
+        engine::SceneLoader loader(world(), engine::read_scene_set(data).set.layers);
+        rig = loader.instantiate(*t);
         ASSERT_NE(rig, nullptr) << (log().lines().empty() ? "" : log().lines().back().text);
         step();
     }

@@ -139,9 +139,10 @@ TEST_F(Monster, WithItsDefaultsItStrikesThePlayerOfTheShippedRig) {
 }
 
 TEST_F(Monster, OnAMeshBuiltFromBoxesItStrikesAPlayerWithTheirBackToAWall) {
-    // Floor and wall are solid boxes on a layer that blocks the eyes; the mesh is built from
+    // Floor and wall are solid boxes on the Default layer, which blocks the eyes as a chapter's
+    // walls do (the rig's own capsule stands on a layer of its own); the mesh is built from
     // them, so it keeps the agent's radius away from the wall, farther than the player stands.
-    constexpr int k_walls = 9;
+    constexpr int k_walls = engine::k_default_layer;
     world().destroy(*world().find("Floor")); // instead of the authored floor
     engine::GameObject& room = make("Room");
     room.add_component<engine::NavMeshSurface>().set_build_from_geometry(true);
