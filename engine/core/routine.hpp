@@ -14,7 +14,9 @@
 // - wait(t) resumes in the first frame whose game time is at least start + t; t <= 0 resumes
 //   in the next frame. Time, real-time, frame and condition waits resume after update and
 //   before late_update; end_of_frame() resumes after the GUI passes.
-// - A condition is first tested at the next resume phase, never inside the starting call.
+// - A condition is first tested at the next resume phase, never inside the starting call: one
+//   awaited inside a resume phase (after a timer, a frame or another condition resumed) is
+//   first tested in the next frame's.
 // - Waiting on a started routine that has already ended goes on at once.
 // - Stopping a routine that is running ends it at its next suspension; a stopped routine never
 //   resumes, even in the tick its wait elapsed.

@@ -247,6 +247,10 @@ void RoutineScheduler::pop_due(TimerHeap& heap, const std::int64_t now, const Wa
 
 void RoutineScheduler::resume_timed() {
     const Time& time = world_.time();
+    // Taken before anything resumes: a condition awaited in this phase, after a timer, a frame
+    // or another condition, is first tested in the next frame.
+    std::vector<ListEntry> conditions = std::move(condition_waits_);
+    condition_waits_.clear();
     pop_due(game_timers_, time.time_us, WaitKind::time);
     pop_due(real_timers_, time.real_time_us, WaitKind::realtime);
 
@@ -260,8 +264,6 @@ void RoutineScheduler::resume_timed() {
         }
     }
 
-    std::vector<ListEntry> conditions = std::move(condition_waits_);
-    condition_waits_.clear();
     for (const ListEntry& e : conditions) {
         RoutineTask* t = task_of(e.slot, e.generation, e.seq, WaitKind::condition);
         if (!t) {

@@ -154,11 +154,7 @@ void World::wake(GameObject& object) {
         return;
     }
     // Components added while waking are woken by component_attached.
-    std::vector<Component*> components;
-    for (const auto& c : object.components_) {
-        components.push_back(c.get());
-    }
-    for (Component* c : components) {
+    for (Component* c : snapshot(object)) {
         if (object.destroyed_ || !object.active_in_hierarchy()) {
             return;
         }
@@ -207,11 +203,22 @@ void World::disable_component(Component& c) {
     guarded(c, "on_disable", [&] { c.on_disable(); });
 }
 
-void World::deactivate_tree(GameObject& object) {
+// The components an object has now: hooks may add components while a loop runs over them.
+std::vector<Component*> World::snapshot(const GameObject& object) {
+    std::vector<Component*> out;
+    out.reserve(object.components_.size());
     for (const auto& c : object.components_) {
+        out.push_back(c.get());
+    }
+    return out;
+}
+
+void World::deactivate_tree(GameObject& object) {
+    const std::vector<Component*> components = snapshot(object);
+    for (Component* c : components) {
         disable_component(*c);
     }
-    for (const auto& c : object.components_) {
+    for (Component* c : components) {
         routines_.stop_all(*c);
     }
     for (GameObject* child : object.children()) {
@@ -377,7 +384,7 @@ void World::sweep_destroyed() {
                 c->live_ = false;
                 guarded(*c, "on_disable", [&] { c->on_disable(); });
             }
-            if (c->owner_->spawned_) { // a loader's half-built object ran no hook
+            if (c->awoken_) { // never woke (or a loader's half-built object): no on_destroy
                 guarded(*c, "on_destroy", [&] { c->on_destroy(); });
             }
             auto& list = c->owner_->components_;
@@ -402,19 +409,22 @@ void World::sweep_destroyed() {
             }
         }
         std::function<void(GameObject&)> hooks = [&](GameObject& o) {
-            // An object a loader built but never spawned ran no hook, so it gets none now.
-            if (o.spawned_) {
-                for (const auto& c : o.components_) {
-                    if (c->live_) {
-                        c->live_ = false;
-                        guarded(*c, "on_disable", [&] { c->on_disable(); });
-                    }
+            // Only components that woke hear on_destroy: one on an object inactive since it
+            // was made (or a loader's half-built object) ran no hook, so it gets none now.
+            const std::vector<Component*> components = snapshot(o);
+            for (Component* c : components) {
+                if (c->live_) {
+                    c->live_ = false;
+                    guarded(*c, "on_disable", [&] { c->on_disable(); });
                 }
-                for (const auto& c : o.components_) {
+            }
+            for (Component* c : components) {
+                if (c->awoken_) {
                     guarded(*c, "on_destroy", [&] { c->on_destroy(); });
                 }
             }
-            for (Transform* t : o.transform_.children()) {
+            const std::vector<Transform*> children = o.transform_.children();
+            for (Transform* t : children) {
                 hooks(t->game_object());
             }
         };

@@ -14,7 +14,10 @@
 //   5. update                           12. end of frame (systems: a pending scene switch)
 //   6. routines resumed by time, frame  13. preferences flush if a key changed
 //      or condition
-// Components activated after step 4 start in the next frame. A throw from any hook, message,
+// Components activated after step 4 start in the next frame. on_destroy reaches only components
+// that woke: one on an object inactive since it was made hears nothing when it goes. Hooks may
+// add components to the object they run on; the loops over its components use a snapshot, so
+// the new ones are not called in that pass. A throw from any hook, message,
 // event or routine step is logged with object, component and hook, and the frame runs on.
 #pragma once
 
@@ -276,6 +279,7 @@ private:
     };
     static constexpr int k_list_fixed = 0, k_list_update = 1, k_list_late = 2, k_list_gui = 3;
 
+    static std::vector<Component*> snapshot(const GameObject& object);
     void wake(GameObject& object);
     void wake_component(Component& c);
     void enable_component(Component& c);

@@ -19,6 +19,9 @@
 //   contact, stay on every later one, exit on the first step without. A collider that is
 //   disabled, deactivated or destroyed while touching gives no exit; nor does one whose object
 //   a handler earlier in the same batch switched off: it gets nothing more from the batch.
+//   A trigger event goes to both sides that were live when its delivery began: when the first
+//   side's handler switches its own object off, the other side still hears it (a receiver
+//   must itself be on an active object when its turn comes).
 // - Casts test layers one way (the collider's layer bit against the mask) and skip colliders
 //   they start inside. The default mask leaves out "Ignore Raycast" (layer 2). An infinite reach
 //   stops at 10 km.

@@ -676,23 +676,37 @@ void PhysicsSystem::dispatch(const phys::StepEvents& events) {
         return !targets.empty();
     };
     // Both sides of a pair while both colliders are live: the side's components with the hook,
-    // each while still active, get the argument that `argument_for(a_side, other)` makes.
+    // each while still active, get the argument that `argument_for(a_side, other)` makes. A pair
+    // `judged_once` is judged before its first side hears it, so a side whose own handler
+    // switches its object off does not take the event from the other side (triggers); otherwise
+    // it is judged again before every call (collisions).
     const auto each_side = [&](const phys::ColliderId a, const phys::ColliderId b,
-                               const std::uint32_t mask, const auto& hook,
-                               const auto& argument_for) {
+                               const std::uint32_t mask, const auto& hook, const auto& argument_for,
+                               const bool judged_once) {
+        if (!live(a) || !live(b)) {
+            return;
+        }
+        const Ref<Collider> colliders[2] = {Ref<Collider>(collider_of(a)),
+                                            Ref<Collider>(collider_of(b))};
+        const auto pair_live = [&](const phys::ColliderId self_id,
+                                   const phys::ColliderId other_id) {
+            return judged_once || (live(self_id) && live(other_id));
+        };
         for (const bool a_side : {true, false}) {
             const phys::ColliderId self_id = a_side ? a : b;
             const phys::ColliderId other_id = a_side ? b : a;
-            if (!live(self_id) || !live(other_id)) {
+            Collider* self = colliders[a_side ? 0 : 1].get();
+            Collider* other = colliders[a_side ? 1 : 0].get();
+            if (self == nullptr || other == nullptr || !pair_live(self_id, other_id)) {
                 break;
             }
-            if (!gather(*collider_of(self_id), mask)) {
+            if (!gather(*self, mask)) {
                 continue;
             }
-            decltype(auto) argument = argument_for(a_side, *collider_of(other_id));
+            decltype(auto) argument = argument_for(a_side, *other);
             for (const Ref<Component>& ref : targets) {
                 Component* c = ref.get();
-                if (c == nullptr || !live(self_id) || !live(other_id) ||
+                if (c == nullptr || !pair_live(self_id, other_id) ||
                     !c->game_object().active_in_hierarchy()) {
                     continue;
                 }
@@ -702,24 +716,26 @@ void PhysicsSystem::dispatch(const phys::StepEvents& events) {
     };
 
     for (const phys::TriggerEvent& e : events.triggers) {
-        each_side(e.a, e.b, hook_trigger, hook_of(k_trigger_hooks, e.phase),
-                  [](bool, Collider& other) -> Collider& { return other; });
+        each_side(
+            e.a, e.b, hook_trigger, hook_of(k_trigger_hooks, e.phase),
+            [](bool, Collider& other) -> Collider& { return other; }, true);
     }
     for (const phys::CollisionEvent& e : events.collisions) {
-        each_side(e.a, e.b, hook_collision, hook_of(k_collision_hooks, e.phase),
-                  [&](const bool a_side, Collider& other) {
-                      Collision collision;
-                      collision.collider = Ref<Collider>(&other);
-                      collision.rigidbody = Ref<Rigidbody>(attached_body(other));
-                      collision.relative_velocity =
-                          a_side ? e.relative_velocity : -e.relative_velocity;
-                      collision.contacts.reserve(e.contacts.size());
-                      for (const phys::ContactPoint& p : e.contacts) {
-                          collision.contacts.push_back(
-                              ContactPoint{p.point, a_side ? p.normal : -p.normal, p.separation});
-                      }
-                      return collision;
-                  });
+        each_side(
+            e.a, e.b, hook_collision, hook_of(k_collision_hooks, e.phase),
+            [&](const bool a_side, Collider& other) {
+                Collision collision;
+                collision.collider = Ref<Collider>(&other);
+                collision.rigidbody = Ref<Rigidbody>(attached_body(other));
+                collision.relative_velocity = a_side ? e.relative_velocity : -e.relative_velocity;
+                collision.contacts.reserve(e.contacts.size());
+                for (const phys::ContactPoint& p : e.contacts) {
+                    collision.contacts.push_back(
+                        ContactPoint{p.point, a_side ? p.normal : -p.normal, p.separation});
+                }
+                return collision;
+            },
+            false);
     }
 }
 

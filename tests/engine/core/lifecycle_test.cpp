@@ -290,5 +290,53 @@ TEST_F(Lifecycle, UnloadSceneKeepsKeptObjects) {
     EXPECT_EQ(world().find("Kept"), &kept);
 }
 
+// Adds components to its own object from on_disable and on_destroy, enough to move the
+// object's component list in memory while the world is walking it.
+class Grower : public engine::Component {
+public:
+    void on_disable() override { grow("on_disable"); }
+    void on_destroy() override { grow("on_destroy"); }
+    void grow(const std::string& hook) {
+        trace.push_back(game_object().name() + ".grow in " + hook);
+        for (int i = 0; i < 40; ++i) {
+            game_object().add_component<Quiet>();
+        }
+    }
+};
+
+TEST_F(Lifecycle, ComponentsAddedInOnDisableOrOnDestroyLeaveTheLoopsIntact) {
+    GameObject& a = make("A");
+    a.add_component<Grower>();
+    probe(a); // after the grower: must still be disabled and destroyed once
+    step();
+    trace.clear();
+    a.set_active(false);
+    EXPECT_THAT(trace, ElementsAre("A.grow in on_disable", "A.on_disable"));
+    a.set_active(true);
+    step();
+    trace.clear();
+    world().destroy(a);
+    step();
+    EXPECT_THAT(trace, ElementsAre("A.grow in on_disable", "A.on_disable", "A.grow in on_destroy",
+                                   "A.on_destroy"));
+    EXPECT_EQ(world().find("A"), nullptr);
+    EXPECT_EQ(log().count(engine::LogLevel::error), 0u);
+}
+
+TEST_F(Lifecycle, OnDestroySkipsComponentsThatNeverWoke) {
+    GameObject& asleep = make("Asleep");
+    asleep.set_active(false); // inactive from the start: its probe never wakes
+    probe(asleep);
+    GameObject& woke = make("Woke");
+    probe(woke);
+    step();
+    woke.set_active(false); // woke once, then switched off
+    trace.clear();
+    world().destroy(asleep);
+    world().destroy(woke);
+    step();
+    EXPECT_THAT(trace, ElementsAre("Woke.on_destroy"));
+}
+
 } // namespace
 } // namespace lowlight::testing

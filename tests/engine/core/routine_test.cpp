@@ -95,6 +95,43 @@ TEST_F(Routines, ConditionIsNotTestedInsideTheStartingCall) {
     EXPECT_TRUE(done);
 }
 
+TEST_F(Routines, AConditionIsFirstTestedInTheFrameAfterItWasAwaitedWhateverCameBefore) {
+    // Each routine awaits a condition that holds at once inside the resume phase, after a
+    // timer, a frame wait or another condition: all three are first tested in the next frame.
+    step();
+    struct Run {
+        std::int64_t awaited = -1;
+        std::int64_t resumed = -1;
+    };
+    Run after_timer;
+    Run after_frame;
+    Run after_condition;
+    const auto now = [this] { return world().time().frame; };
+    host().start_routine([](Run& r, auto clock) -> Routine {
+        co_await engine::wait(0.1f);
+        r.awaited = clock();
+        co_await engine::until([] { return true; });
+        r.resumed = clock();
+    }(after_timer, now));
+    host().start_routine([](Run& r, auto clock) -> Routine {
+        co_await engine::next_frame();
+        r.awaited = clock();
+        co_await engine::until([] { return true; });
+        r.resumed = clock();
+    }(after_frame, now));
+    host().start_routine([](Run& r, auto clock) -> Routine {
+        co_await engine::until([] { return true; });
+        r.awaited = clock();
+        co_await engine::until([] { return true; });
+        r.resumed = clock();
+    }(after_condition, now));
+    step(10);
+    for (const Run* r : {&after_timer, &after_frame, &after_condition}) {
+        ASSERT_GT(r->awaited, 0);
+        EXPECT_EQ(r->resumed, r->awaited + 1);
+    }
+}
+
 TEST_F(Routines, NestedRoutinesRunInsideAndWaitingOnAnEndedRoutineGoesOnAtOnce) {
     const auto inner = host().start_routine([]() -> Routine {
         trace.push_back("quick");

@@ -223,6 +223,40 @@ TEST_F(Physics, DisabledComponentsStillHearContactsAndAHandlerThatSwitchesTheOth
     EXPECT_THAT(probe.take(), ElementsAre("enter Ball"));
 }
 
+TEST_F(Physics, AnEnterReachesBothSidesWhenTheFirstSwitchesItselfOffWhateverTheOrder) {
+    // A one-shot volume that switches itself off on its first enter: the ball must hear its
+    // enter too, whether the volume or the ball was made first.
+    struct SelfCloser : engine::Component {
+        int enters = 0;
+        void on_trigger_enter(Collider&) override {
+            ++enters;
+            game_object().set_active(false);
+        }
+    };
+    for (const bool volume_first : {true, false}) {
+        SCOPED_TRACE(volume_first ? "volume made first" : "ball made first");
+        TearDown();
+        WorldTest::SetUp();
+        GameObject* volume = nullptr;
+        GameObject* ball = nullptr;
+        if (volume_first) {
+            volume = &box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+            ball = &kinematic_ball("Ball", {0, 0, 0});
+        } else {
+            ball = &kinematic_ball("Ball", {0, 0, 0});
+            volume = &box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+        }
+        SelfCloser& closer = volume->add_component<SelfCloser>();
+        Probe& at_ball = ball->add_component<Probe>();
+        step();
+        EXPECT_EQ(closer.enters, 1);
+        EXPECT_THAT(at_ball.take(), ElementsAre("enter Volume"));
+        EXPECT_FALSE(volume->active_self());
+        step(); // the switched-off volume gives no exit
+        EXPECT_THAT(at_ball.take(), IsEmpty());
+    }
+}
+
 TEST_F(Physics, ResizingAColliderAtRunTimeIsSeenByTheNextStep) {
     GameObject& volume = box("Volume", {0, 0, 0}, {1, 1, 1}, true);
     Probe& probe = volume.add_component<Probe>();
