@@ -10,18 +10,30 @@
 namespace engine {
 void register_audio(Registry& registry) {
     registry.add<AudioSource>("AudioSource")
-        .field_with("clip", "audio clip",
-                    [](AudioSource& s, const nlohmann::json& j, FieldContext& ctx) {
-                        s.set_clip(AssetRef<AudioClip>::field_from_json(j, ctx).get());
-                    })
-        .field_with("volume", "float",
-                    [](AudioSource& s, const nlohmann::json& j, FieldContext& ctx) {
-                        s.set_volume(FieldTraits<float>::from_json(j, ctx));
-                    })
-        .field_with("pitch", "float",
-                    [](AudioSource& s, const nlohmann::json& j, FieldContext& ctx) {
-                        s.set_pitch(FieldTraits<float>::from_json(j, ctx));
-                    })
+        .field_with(
+            "clip", "audio clip",
+            [](AudioSource& s, const nlohmann::json& j, FieldContext& ctx) {
+                s.set_clip(AssetRef<AudioClip>::field_from_json(j, ctx).get());
+            },
+            [](const AudioSource& from, AudioSource& to, const CopyMap&) {
+                to.set_clip(from.clip());
+            })
+        .field_with(
+            "volume", "float",
+            [](AudioSource& s, const nlohmann::json& j, FieldContext& ctx) {
+                s.set_volume(FieldTraits<float>::from_json(j, ctx));
+            },
+            [](const AudioSource& from, AudioSource& to, const CopyMap&) {
+                to.set_volume(from.volume());
+            })
+        .field_with(
+            "pitch", "float",
+            [](AudioSource& s, const nlohmann::json& j, FieldContext& ctx) {
+                s.set_pitch(FieldTraits<float>::from_json(j, ctx));
+            },
+            [](const AudioSource& from, AudioSource& to, const CopyMap&) {
+                to.set_pitch(from.pitch());
+            })
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::play_on_awake)
         .field("mute", &AudioSource::mute);

@@ -24,7 +24,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.hpp"
+#include "engine/core/copy_map.hpp"
 #include "engine/core/error.hpp"
+#include "engine/core/event.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/value.hpp"
 
@@ -67,7 +69,27 @@ struct FieldInfo {
     std::string name;
     std::string type; // for error messages and `lowlight check`
     std::function<void(Component&, const nlohmann::json&, FieldContext&)> set;
+    // Copies the field's value from one component of the class to another (a live copy of an
+    // object), re-pointing references through the map. Empty: the field cannot be copied.
+    std::function<void(const Component&, Component&, const CopyMap&)> copy;
 };
+
+// A field's value copied for a live copy: references re-pointed; an event list takes the
+// scene-bound entries only, never the callbacks code added to the original.
+template <class M>
+void copy_field(const M& from, M& to, const CopyMap& map) {
+    if constexpr (std::is_same_v<M, EventList>) {
+        to.entries() = from.entries();
+        for (EventEntry& e : to.entries()) {
+            remap_refs(e.target, map);
+            remap_refs(e.constant, map);
+        }
+    } else {
+        static_assert(std::is_copy_assignable_v<M>, "a field's type must be copyable");
+        to = from;
+        remap_refs(to, map);
+    }
+}
 
 struct HandlerInfo {
     std::string name;
@@ -152,17 +174,38 @@ public:
         info_.fields.push_back({std::move(name), FieldTraits<M>::name,
                                 [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
                                     static_cast<T&>(c).*member = FieldTraits<M>::from_json(j, ctx);
-                                }});
+                                },
+                                member_copy(member)});
         return *this;
     }
-    // A field whose value a custom function converts.
+    using CopyFn = std::function<void(const T&, T&, const CopyMap&)>;
+    // A field whose value a custom function converts; `copy` copies it for a live copy (without
+    // one the field cannot be copied, and a copy of the object logs that).
     ClassBuilder& field_with(std::string name, std::string type,
-                             std::function<void(T&, const nlohmann::json&, FieldContext&)> set) {
+                             std::function<void(T&, const nlohmann::json&, FieldContext&)> set,
+                             CopyFn copy = {}) {
+        std::function<void(const Component&, Component&, const CopyMap&)> erased;
+        if (copy) {
+            erased = [copy = std::move(copy)](const Component& from, Component& to,
+                                              const CopyMap& map) {
+                copy(static_cast<const T&>(from), static_cast<T&>(to), map);
+            };
+        }
         info_.fields.push_back(
             {std::move(name), std::move(type),
              [set = std::move(set)](Component& c, const nlohmann::json& j, FieldContext& ctx) {
                  set(static_cast<T&>(c), j, ctx);
-             }});
+             },
+             std::move(erased)});
+        return *this;
+    }
+    // The same, copied as the member the converter writes.
+    template <class M, class B>
+    requires std::is_base_of_v<B, T> ClassBuilder&
+    field_with(std::string name, std::string type,
+               std::function<void(T&, const nlohmann::json&, FieldContext&)> set, M B::*member) {
+        field_with(std::move(name), std::move(type), std::move(set));
+        info_.fields.back().copy = member_copy(member);
         return *this;
     }
     // An int-backed enum written as a number or as one of `names` (index = value).
@@ -218,6 +261,14 @@ public:
     ClassInfo& info() { return info_; }
 
 private:
+    template <class M, class B>
+    static std::function<void(const Component&, Component&, const CopyMap&)>
+    member_copy(M B::*member) {
+        return [member](const Component& from, Component& to, const CopyMap& map) {
+            copy_field(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, map);
+        };
+    }
+
     ClassInfo& info_;
 };
 
@@ -400,7 +451,8 @@ ClassBuilder<T>& ClassBuilder<T>::enum_field(std::string name, E T::*member,
                 }
             }
             throw FieldError("expected one of the enum's names or numbers");
-        });
+        },
+        member);
 }
 
 } // namespace engine

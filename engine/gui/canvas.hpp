@@ -58,6 +58,8 @@ public:
     float value() const { return constrained(value_); }
     void set_value(float v);
     void set_value_silently(const float v) { value_ = v; }
+    // The value as set, before the range applies (what a copy of the slider takes).
+    float raw_value() const { return value_; }
     // The value kept within the range, rounded when whole numbers are asked for.
     float constrained(float v) const;
 

@@ -23,8 +23,13 @@ void register_gui(Registry& registry) {
         .field("maxValue", &Slider::maxValue)
         .field("wholeNumbers", &Slider::wholeNumbers)
         .field("onValueChanged", &Slider::onValueChanged)
-        .field_with("value", "float", [](Slider& s, const nlohmann::json& j, FieldContext& ctx) {
-            s.set_value_silently(FieldTraits<float>::from_json(j, ctx));
-        });
+        .field_with(
+            "value", "float",
+            [](Slider& s, const nlohmann::json& j, FieldContext& ctx) {
+                s.set_value_silently(FieldTraits<float>::from_json(j, ctx));
+            },
+            [](const Slider& from, Slider& to, const CopyMap&) {
+                to.set_value_silently(from.raw_value());
+            });
 }
 } // namespace engine

@@ -24,28 +24,32 @@ void register_physics(Registry& r) {
         .field("center", &Collider::center)
         .field("radius", &CapsuleCollider::radius)
         .field("height", &CapsuleCollider::height)
-        .field_with("direction", "int 0 (X), 1 (Y) or 2 (Z)",
-                    [](CapsuleCollider& c, const nlohmann::json& j, FieldContext& ctx) {
-                        const int direction = FieldTraits<int>::from_json(j, ctx);
-                        if (direction < 0 || direction > 2) {
-                            throw FieldError("direction must be 0 (X), 1 (Y) or 2 (Z), not " +
-                                             std::to_string(direction));
-                        }
-                        c.direction = direction;
-                    });
+        .field_with(
+            "direction", "int 0 (X), 1 (Y) or 2 (Z)",
+            [](CapsuleCollider& c, const nlohmann::json& j, FieldContext& ctx) {
+                const int direction = FieldTraits<int>::from_json(j, ctx);
+                if (direction < 0 || direction > 2) {
+                    throw FieldError("direction must be 0 (X), 1 (Y) or 2 (Z), not " +
+                                     std::to_string(direction));
+                }
+                c.direction = direction;
+            },
+            &CapsuleCollider::direction);
     r.add<MeshCollider>("MeshCollider")
         .field("isTrigger", &Collider::isTrigger)
         .field("center", &Collider::center)
         .field("vertices", &MeshCollider::vertices)
-        .field_with("triangles", "list of vertex indices, three a triangle",
-                    [](MeshCollider& c, const nlohmann::json& j, FieldContext& ctx) {
-                        const auto indices = FieldTraits<std::vector<int>>::from_json(j, ctx);
-                        if (indices.size() % 3 != 0) {
-                            throw FieldError("triangles must hold three indices a triangle, not " +
-                                             std::to_string(indices.size()));
-                        }
-                        c.triangles = indices;
-                    });
+        .field_with(
+            "triangles", "list of vertex indices, three a triangle",
+            [](MeshCollider& c, const nlohmann::json& j, FieldContext& ctx) {
+                const auto indices = FieldTraits<std::vector<int>>::from_json(j, ctx);
+                if (indices.size() % 3 != 0) {
+                    throw FieldError("triangles must hold three indices a triangle, not " +
+                                     std::to_string(indices.size()));
+                }
+                c.triangles = indices;
+            },
+            &MeshCollider::triangles);
     r.add<Rigidbody>("Rigidbody")
         .field("mass", &Rigidbody::mass)
         .field("drag", &Rigidbody::drag)

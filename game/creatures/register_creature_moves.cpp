@@ -16,29 +16,33 @@ namespace {
 template <class T>
 engine::ClassBuilder<T>& curve_field(engine::ClassBuilder<T>& c, const char* name,
                                      engine::Curve T::*member) {
-    return c.field_with(name, "curve",
-                        [member](T& self, const nlohmann::json& j, engine::FieldContext&) {
-                            std::string error;
-                            engine::Curve curve = engine::Curve::from_json(j, error);
-                            if (!error.empty()) {
-                                throw engine::FieldError(error);
-                            }
-                            self.*member = std::move(curve);
-                        });
+    return c.field_with(
+        name, "curve",
+        [member](T& self, const nlohmann::json& j, engine::FieldContext&) {
+            std::string error;
+            engine::Curve curve = engine::Curve::from_json(j, error);
+            if (!error.empty()) {
+                throw engine::FieldError(error);
+            }
+            self.*member = std::move(curve);
+        },
+        member);
 }
 
 // A rate that must move a crossing on: at 0 or below the creature would hang on its link.
 template <class T>
 engine::ClassBuilder<T>& positive_field(engine::ClassBuilder<T>& c, const char* name,
                                         float T::*member) {
-    return c.field_with(name, "float",
-                        [member](T& self, const nlohmann::json& j, engine::FieldContext& ctx) {
-                            const float value = engine::FieldTraits<float>::from_json(j, ctx);
-                            if (!(value > 0.0f)) {
-                                throw engine::FieldError("must be above 0, not " + j.dump());
-                            }
-                            self.*member = value;
-                        });
+    return c.field_with(
+        name, "float",
+        [member](T& self, const nlohmann::json& j, engine::FieldContext& ctx) {
+            const float value = engine::FieldTraits<float>::from_json(j, ctx);
+            if (!(value > 0.0f)) {
+                throw engine::FieldError("must be above 0, not " + j.dump());
+            }
+            self.*member = value;
+        },
+        member);
 }
 
 void register_link_movers(engine::Registry& r) {

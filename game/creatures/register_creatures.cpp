@@ -28,7 +28,8 @@ non_negative(engine::ClassBuilder<PatroolCreatureBehaviour>& c, const char* name
         name, "float",
         [member](PatroolCreatureBehaviour& p, const nlohmann::json& j, engine::FieldContext& ctx) {
             p.*member = std::max(0.0f, engine::FieldTraits<float>::from_json(j, ctx));
-        });
+        },
+        member);
 }
 
 void register_brain(engine::Registry& r) {

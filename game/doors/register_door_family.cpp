@@ -381,11 +381,14 @@ void register_object_swaps(engine::Registry& r) {
         auto b = r.add<ObjectSwap>(std::string(row.name),
                                    [plan] { return std::make_unique<ObjectSwap>(plan); });
         for (std::size_t i = 0; i < plan->fields.size(); ++i) {
-            b.field_with(plan->fields[i], "object reference",
-                         [i](ObjectSwap& self, const nlohmann::json& j, engine::FieldContext& ctx) {
-                             self.objects[i] =
-                                 engine::FieldTraits<engine::ObjectRef>::from_json(j, ctx);
-                         });
+            b.field_with(
+                plan->fields[i], "object reference",
+                [i](ObjectSwap& self, const nlohmann::json& j, engine::FieldContext& ctx) {
+                    self.objects[i] = engine::FieldTraits<engine::ObjectRef>::from_json(j, ctx);
+                },
+                [i](const ObjectSwap& from, ObjectSwap& to, const engine::CopyMap& map) {
+                    to.objects[i] = map.copied(from.objects[i]);
+                });
         }
         if (plan->timed) {
             b.handler(std::string(row.handler), &ObjectSwap::swap_timed);

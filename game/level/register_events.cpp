@@ -17,6 +17,9 @@ void register_swaps(engine::Registry& r) {
                 std::string(row.fields[i]), "object reference",
                 [i](SwapOneShot& self, const nlohmann::json& j, engine::FieldContext& ctx) {
                     self.objects.at(i) = engine::FieldTraits<engine::ObjectRef>::from_json(j, ctx);
+                },
+                [i](const SwapOneShot& from, SwapOneShot& to, const engine::CopyMap& map) {
+                    to.objects.at(i) = map.copied(from.objects.at(i));
                 });
         }
         c.handler(std::string(row.handler), &SwapOneShot::Swap);

@@ -21,11 +21,16 @@ engine::ClassBuilder<T> add_subtitle(engine::Registry& r, const std::string_view
     const SubtitleRow& row = subtitle_row(name);
     auto c = r.add<T>(std::string(row.name));
     for (int i = 0; i < line_count(row); ++i) {
-        c.field_with(line_field(row, i), "object reference",
-                     [i](T& self, const nlohmann::json& j, engine::FieldContext& ctx) {
-                         self.lines.at(static_cast<std::size_t>(i)) =
-                             engine::FieldTraits<engine::ObjectRef>::from_json(j, ctx);
-                     });
+        c.field_with(
+            line_field(row, i), "object reference",
+            [i](T& self, const nlohmann::json& j, engine::FieldContext& ctx) {
+                self.lines.at(static_cast<std::size_t>(i)) =
+                    engine::FieldTraits<engine::ObjectRef>::from_json(j, ctx);
+            },
+            [i](const T& from, T& to, const engine::CopyMap& map) {
+                const auto at = static_cast<std::size_t>(i);
+                to.lines.at(at) = map.copied(from.lines.at(at));
+            });
     }
     if (row.panel) {
         c.field("TextOpen", &SubtitleSequence::TextOpen)

@@ -3,36 +3,11 @@
 
 #include <string>
 
+#include "engine/core/object_copy.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/physics.hpp"
 
 namespace game {
-
-namespace {
-
-// Copies the tree of objects under the same parent; see the header for what is left out.
-engine::GameObject& copy_tree(engine::World& world, const engine::GameObject& source,
-                              engine::GameObject* parent, const std::string& name) {
-    engine::GameObject& copy = world.create_unspawned(name, parent);
-    copy.set_tag(source.tag());
-    copy.set_layer(source.layer());
-    copy.transform().set_local_position(source.transform().local_position());
-    copy.transform().set_local_rotation(source.transform().local_rotation());
-    copy.transform().set_local_scale(source.transform().local_scale());
-    copy.set_active(source.active_self());
-    for (const engine::GameObject* child : source.children()) {
-        copy_tree(world, *child, &copy, child->name());
-    }
-    return copy;
-}
-
-engine::GameObject& copy_object(engine::World& world, const engine::GameObject& source) {
-    engine::GameObject& copy = copy_tree(world, source, source.parent(), source.name() + "(Clone)");
-    world.spawn(copy);
-    return copy;
-}
-
-} // namespace
 
 void InteractiveItem::awake() {
     engine::Collider* c =
@@ -69,9 +44,11 @@ bool InteractiveItem::Activate(const glm::vec3 target) {
         activated.assign(enable.size(), engine::ObjectRef());
         for (std::size_t i = 0; i < enable.size(); ++i) {
             if (const engine::GameObject* source = enable[i].get()) {
-                activated[i] = copy_object(world(), *source).ref();
-                if (has(Enable)) {
-                    activated[i]->set_active(true);
+                if (engine::GameObject* copy = engine::copy_object(world(), *source)) {
+                    activated[i] = copy->ref();
+                    if (has(Enable)) {
+                        copy->set_active(true);
+                    }
                 }
             }
         }

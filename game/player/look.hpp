@@ -4,8 +4,8 @@
 // undo that when the player looks away. Items register by collider in one table that every
 // scanner shares.
 //
-// The engine has no copy of a live object tree, so a `Create` copy is the object's tree of
-// objects (name, tag, layer, pose, active flags) without its components.
+// A `Create` copy is a live copy of the object with its children and components (a root object
+// at the source's world pose); the undo destroys it.
 #pragma once
 
 #include <unordered_map>

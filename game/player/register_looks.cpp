@@ -25,10 +25,14 @@ template <class T, std::size_t N>
 void numbered(engine::ClassBuilder<T>& b, const std::string& prefix,
               std::array<engine::ObjectRef, N>& (*slots)(T&)) {
     for (std::size_t i = 0; i < N; ++i) {
-        b.field_with(prefix + std::to_string(i + 1), "object reference",
-                     [slots, i](T& self, const nlohmann::json& j, engine::FieldContext& ctx) {
-                         slots(self)[i] = engine::FieldTraits<engine::ObjectRef>::from_json(j, ctx);
-                     });
+        b.field_with(
+            prefix + std::to_string(i + 1), "object reference",
+            [slots, i](T& self, const nlohmann::json& j, engine::FieldContext& ctx) {
+                slots(self)[i] = engine::FieldTraits<engine::ObjectRef>::from_json(j, ctx);
+            },
+            [slots, i](const T& from, T& to, const engine::CopyMap& map) {
+                slots(to)[i] = map.copied(slots(const_cast<T&>(from))[i]);
+            });
     }
 }
 

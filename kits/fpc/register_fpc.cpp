@@ -29,13 +29,14 @@ void register_fpc(engine::Registry& r) {
         .field("runSpeed", &FPController::runSpeed)
         .field("gravity", &FPController::gravity)
         .field_with("states", "list of controller presets",
-                    &read_presets<ControllerPreset, FPController>);
+                    &read_presets<ControllerPreset, FPController>, &FPController::states);
     r.add<FPCamera>("FPCamera")
         .field("pitchLimit", &FPCamera::pitchLimit)
         .field("inputEnabled", &FPCamera::inputEnabled)
         .field("shakeSpeed", &FPCamera::shakeSpeed)
         .field("headBobLimit", &FPCamera::headBobLimit)
-        .field_with("states", "list of camera presets", &read_presets<CameraPreset, FPCamera>);
+        .field_with("states", "list of camera presets", &read_presets<CameraPreset, FPCamera>,
+                    &FPCamera::states);
     r.add<FPInput>("FPInput")
         .field("gameplayInput", &FPInput::gameplayInput)
         .field("interaction", &FPInput::interaction)

@@ -18,10 +18,12 @@ namespace {
 template <class T>
 engine::ClassBuilder<T>& curve_field(engine::ClassBuilder<T>& c, const char* name,
                                      engine::Curve T::*member) {
-    return c.field_with(name, "curve",
-                        [member](T& self, const nlohmann::json& j, engine::FieldContext&) {
-                            self.*member = Sensors::curve_from_json(j);
-                        });
+    return c.field_with(
+        name, "curve",
+        [member](T& self, const nlohmann::json& j, engine::FieldContext&) {
+            self.*member = Sensors::curve_from_json(j);
+        },
+        member);
 }
 
 void register_senses(engine::Registry& r) {

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "engine/render/camera.hpp"
 #include "engine/scene/scene_loader.hpp"
+#include "game/level/lights_and_sky.hpp"
 #include "game/player/look.hpp"
 #include "tests/support/fixture.hpp"
 
@@ -149,12 +151,20 @@ TEST_F(LookTest, ALockedItemStaysActivated) {
 
 TEST_F(LookTest, ACreatingItemMakesOneCopyPerSetSlotAndDestroysThemOnUndo) {
     props();
-    add(R"({"name": "Lamp", "active": false, "tag": "Lamp", "children": [{"name": "Bulb"}]})");
+    // A lamp that dies after a while: its lit bulb is its own child, its dark model is outside.
+    add(R"({"name": "Lamp", "active": false, "tag": "Lamp", "children": [{"name": "Bulb"}],
+            "components": [{"type": "Light", "intensity": 0.3},
+                           {"type": "LampCrash", "LampGorit": "Lamp/Bulb", "LampOFF": "Hidden",
+                            "vremya": 100}]})");
     item(R"("actionType": 7, "selfDestroy": false,
         "enable": ["Lamp", null], "disable": ["Hidden"])");
     player();
     load();
     InteractiveItem& it = get("Item");
+    engine::GameObject* hidden = nullptr; // already switched off by the first look
+    for (engine::GameObject* root : world().roots()) {
+        hidden = root->name() == "Hidden" ? root : hidden;
+    }
     step();
     ASSERT_EQ(it.activated.size(), 2u);
     ASSERT_TRUE(it.activated[0]);
@@ -162,12 +172,23 @@ TEST_F(LookTest, ACreatingItemMakesOneCopyPerSetSlotAndDestroysThemOnUndo) {
     engine::GameObject& copy = *it.activated[0];
     EXPECT_TRUE(copy.active_in_hierarchy());
     EXPECT_EQ(copy.tag(), "Lamp");
-    EXPECT_NE(copy.find_child("Bulb"), nullptr);
+    engine::GameObject* bulb = copy.find_child("Bulb");
+    ASSERT_NE(bulb, nullptr);
+    // A true copy: its components come with their values and their references re-pointed.
+    ASSERT_NE(copy.get_component<engine::Light>(), nullptr);
+    EXPECT_FLOAT_EQ(copy.get_component<engine::Light>()->intensity, 0.3f);
+    const auto* crash = copy.get_component<game::LampCrash>();
+    ASSERT_NE(crash, nullptr);
+    EXPECT_EQ(crash->LampGorit.get(), bulb);
+    EXPECT_EQ(crash->LampOFF.get(), hidden); // outside the copied tree: kept
+    EXPECT_EQ(crash->vremya, 100.0f);
     EXPECT_FALSE(world().find("Lamp")); // the original stays as it was
     EXPECT_FALSE(on("Hidden"));
+    const engine::ObjectRef bulb_ref = bulb->ref();
     face(180.0f);
     run(0.5);
     EXPECT_FALSE(it.activated[0]);
+    EXPECT_FALSE(bulb_ref.alive()); // the copy goes with its children
     EXPECT_TRUE(on("Hidden"));
 }
 
