@@ -10,6 +10,7 @@
 #include "engine/render/line_renderer.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/occlusion_portal.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/render/text_mesh.hpp"
 
 namespace engine {
@@ -30,5 +31,9 @@ void register_render(Registry& registry) {
     registry.add<OcclusionPortal>("OcclusionPortal").field("open", &OcclusionPortal::open);
     registry.add<LineRenderer>("LineRenderer").field("positions", &LineRenderer::positions);
     registry.add<TextMesh>("TextMesh").field("text", &TextMesh::text);
+    registry.add<ParticleSystem>("ParticleSystem")
+        .field("startColor", &ParticleSystem::startColor)
+        .field("playOnAwake", &ParticleSystem::playOnAwake)
+        .field("emissionEnabled", &ParticleSystem::emissionEnabled);
 }
 } // namespace engine

@@ -219,6 +219,29 @@ void LightRays::start() {
     material.set_texture_offset("_Noise", {x, y});
 }
 
+void ParticlesAutoColor::awake() {
+    engine::GameObject* sun = world().find_with_tag("Sun");
+    engine::Light* sun_light = sun != nullptr ? sun->get_component<engine::Light>() : nullptr;
+    if (!UseSunColor || sun_light == nullptr) {
+        return;
+    }
+    engine::ParticleSystem* system = game_object().get_component<engine::ParticleSystem>();
+    if (system == nullptr) {
+        log().errorf("{}/ParticlesAutoColor: field '_particleSys': the object has no particle "
+                     "system to colour",
+                     game_object().path());
+        return;
+    }
+    _particleSys = engine::Ref(system);
+    const float alpha = system->startColor.a;
+    system->emissionEnabled = false;
+    system->stop();
+    Sun = engine::Ref(sun_light);
+    system->startColor = glm::vec4(glm::vec3(sun_light->color), alpha);
+    system->emissionEnabled = true;
+    system->play();
+}
+
 void Clouds_Rotation::update() {
     const float degrees = Speed * time().delta_time();
     transform().set_rotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)) *

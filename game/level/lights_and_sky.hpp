@@ -1,5 +1,6 @@
 // The chapters' light and sky: lamps that flicker for ever, lamps that die after a delay, the lamp
-// the player taps on and off, lightning with thunder, and clouds that turn.
+// the player taps on and off, lightning with thunder, clouds that turn and particle effects in
+// the sun's colour.
 #pragma once
 
 #include <span>
@@ -12,6 +13,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_system.hpp"
 
 namespace game {
 
@@ -135,6 +137,18 @@ public:
     std::string sunTag = "Sun";
 
     void start() override;
+};
+
+// Gives the particle system of its object the colour of the sun's light (keeping its own
+// alpha) when it wakes, and plays it again. Without a sun it does nothing; without a particle
+// system on its object it says so in one line and does nothing.
+class ParticlesAutoColor final : public engine::Component {
+public:
+    engine::Ref<engine::Light> Sun;
+    engine::Ref<engine::ParticleSystem> _particleSys;
+    bool UseSunColor = true;
+
+    void awake() override;
 };
 
 // Turns its object about the world's up axis.

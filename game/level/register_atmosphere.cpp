@@ -57,6 +57,10 @@ void register_atmosphere(engine::Registry& r) {
         .field("AlignWithSunDirection", &LightRays::AlignWithSunDirection)
         .field("GetColorFromSun", &LightRays::GetColorFromSun)
         .field("sunTag", &LightRays::sunTag);
+    r.add<ParticlesAutoColor>("ParticlesAutoColor")
+        .field("Sun", &ParticlesAutoColor::Sun)
+        .field("_particleSys", &ParticlesAutoColor::_particleSys)
+        .field("UseSunColor", &ParticlesAutoColor::UseSunColor);
     r.add<Clouds_Rotation>("Clouds_Rotation").field("Speed", &Clouds_Rotation::Speed);
 }
 } // namespace game

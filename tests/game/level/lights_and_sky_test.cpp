@@ -147,6 +147,55 @@ TEST_F(LightsAndSky, TheCloudsTurnAboutTheWorldUpAxis) {
     }
 }
 
+TEST_F(LightsAndSky, ParticlesTakeTheSunsColourWithTheirOwnAlphaAndPlayAgain) {
+    const json sun = {{"name", "SunLight"},
+                      {"tag", "Sun"},
+                      {"components", {{{"type", "Light"}, {"color", {1, 0.5, 0.25, 0.1}}}}}};
+    const auto effect = [](const bool use_sun) {
+        return json{{"name", "Sparks"},
+                    {"components",
+                     {{{"type", "ParticleSystem"},
+                       {"startColor", {0.2, 0.2, 0.2, 0.6}},
+                       {"playOnAwake", false}},
+                      {{"type", "ParticlesAutoColor"}, {"UseSunColor", use_sun}}}}};
+    };
+    struct Case {
+        const char* what;
+        bool with_sun;
+        bool use_sun;
+        glm::vec4 colour;
+        bool playing;
+    };
+    for (const Case c : {Case{"sun", true, true, {1, 0.5f, 0.25f, 0.6f}, true},
+                         Case{"no sun", false, true, {0.2f, 0.2f, 0.2f, 0.6f}, false},
+                         Case{"sun colour off", true, false, {0.2f, 0.2f, 0.2f, 0.6f}, false}}) {
+        SCOPED_TRACE(c.what);
+        json objects = json::array({effect(c.use_sun)});
+        if (c.with_sun) {
+            objects.insert(objects.begin(), sun);
+        }
+        play_scene(objects);
+        const auto& ps = *object("Sparks").get_component<engine::ParticleSystem>();
+        const auto& tint = *object("Sparks").get_component<game::ParticlesAutoColor>();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(ps.startColor[i], c.colour[i], 1e-6f) << i;
+        }
+        EXPECT_EQ(ps.is_playing(), c.playing);
+        EXPECT_TRUE(ps.emissionEnabled);
+        EXPECT_EQ(tint.Sun.is_set(), c.playing);
+        next_case();
+    }
+}
+
+TEST_F(LightsAndSky, ParticlesWithoutAParticleSystemSayWhichFieldIsMissing) {
+    play_scene(
+        json::array({{{"name", "SunLight"}, {"tag", "Sun"}, {"components", {{{"type", "Light"}}}}},
+                     {{"name", "Dust"}, {"components", {{{"type", "ParticlesAutoColor"}}}}}}));
+    step();
+    EXPECT_NE(dump_log().find("Dust/ParticlesAutoColor: field '_particleSys'"), std::string::npos)
+        << dump_log();
+}
+
 // The wavering light and the ray meshes draw on materials the test adds to the renderers.
 class LightMaterials : public LightsAndSky {
 protected:
