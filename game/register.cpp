@@ -21,6 +21,7 @@ void register_game(engine::Registry& registry) {
     register_puzzles(registry);
     register_events(registry);
     register_atmosphere(registry);
+    register_dissolve(registry);
     register_props(registry);
     register_save_slots(registry);
     register_level(registry);

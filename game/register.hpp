@@ -24,6 +24,7 @@ void register_looks(engine::Registry& registry);
 void register_puzzles(engine::Registry& registry);
 void register_events(engine::Registry& registry);
 void register_atmosphere(engine::Registry& registry);
+void register_dissolve(engine::Registry& registry);
 void register_props(engine::Registry& registry);
 void register_save_slots(engine::Registry& registry);
 void register_game(engine::Registry& registry);

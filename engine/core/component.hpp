@@ -38,6 +38,7 @@ enum Hook : std::uint32_t {
     hook_trigger = 1u << 5,
     hook_collision = 1u << 6,
     hook_scene_loaded = 1u << 7,
+    hook_pointer = 1u << 8,
 };
 
 class Component : public Anchored {
@@ -66,6 +67,11 @@ public:
     virtual void on_collision_stay(const Collision&) {}
     virtual void on_collision_exit(const Collision&) {}
     virtual void on_tap() {}
+    // The primary pointer (the first touch, else the mouse) came over, left, or was released
+    // over the object's collider; see InputSystem.
+    virtual void on_pointer_enter() {}
+    virtual void on_pointer_exit() {}
+    virtual void on_pointer_release() {}
     virtual void on_scene_loaded(const std::string& /*scene*/) {}
 
     // Behaviour components have an enabled flag; disabling stops only per-frame hooks, GUI
@@ -152,6 +158,9 @@ constexpr std::uint32_t hook_mask_of() {
     LOWLIGHT_HOOK(on_collision_stay, hook_collision)
     LOWLIGHT_HOOK(on_collision_exit, hook_collision)
     LOWLIGHT_HOOK(on_scene_loaded, hook_scene_loaded)
+    LOWLIGHT_HOOK(on_pointer_enter, hook_pointer)
+    LOWLIGHT_HOOK(on_pointer_exit, hook_pointer)
+    LOWLIGHT_HOOK(on_pointer_release, hook_pointer)
 #undef LOWLIGHT_HOOK
     return m;
 }

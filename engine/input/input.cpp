@@ -70,6 +70,10 @@ void InputSystem::set_acceleration(const glm::vec3 acceleration) {
     pending_acceleration_ = acceleration;
 }
 
+void InputSystem::move_pointer(const glm::vec2 position) {
+    pending_mouse_ = position;
+}
+
 void InputSystem::shake(const glm::vec3 acceleration) {
     pending_shake_ = true;
     shake_acceleration_ = acceleration;
@@ -88,6 +92,17 @@ const Touch& InputSystem::touch(const int index) const {
 float InputSystem::axis(const std::string_view name) const {
     const auto it = axes_.find(name);
     return it == axes_.end() ? 0.0f : it->second;
+}
+
+std::optional<glm::vec2> InputSystem::pointer_position() const {
+    if (!touches_.empty()) {
+        return touches_.front().position;
+    }
+    return mouse_;
+}
+
+bool InputSystem::primary_released() const {
+    return key_up("Mouse0") || (!touches_.empty() && touches_.front().phase == TouchPhase::ended);
 }
 
 // ---------------------------------------------------------------- taps on objects
@@ -114,6 +129,44 @@ bool InputSystem::deliver_tap(GameObject& object) {
         }
     }
     return true;
+}
+
+// ---------------------------------------------------------------- the pointer
+
+void InputSystem::deliver_pointer(GameObject& object, void (Component::*hook)(), const char* name) {
+    if (object.destroyed() || !object.active_in_hierarchy()) {
+        return;
+    }
+    std::vector<Ref<Component>> receivers;
+    for (const auto& c : object.components()) {
+        if (c->hooks() & hook_pointer) {
+            receivers.emplace_back(c.get());
+        }
+    }
+    for (const Ref<Component>& r : receivers) {
+        Component* c = r.get();
+        if (c && c->is_active_and_enabled()) {
+            world_.guarded(*c, name, [&] { (c->*hook)(); });
+        }
+    }
+}
+
+void InputSystem::update_pointer(World& world) {
+    const std::optional<glm::vec2> at = pointer_position();
+    GameObject* over = at && pointer_ray_ ? pointer_ray_(world, *at) : nullptr;
+    GameObject* was = pointer_over_.get();
+    if (over != was) {
+        pointer_over_ = ObjectRef(over);
+        if (was != nullptr) {
+            deliver_pointer(*was, &Component::on_pointer_exit, "on_pointer_exit");
+        }
+        if (over != nullptr) {
+            deliver_pointer(*over, &Component::on_pointer_enter, "on_pointer_enter");
+        }
+    }
+    if (GameObject* under = pointer_over_.get(); under != nullptr && primary_released()) {
+        deliver_pointer(*under, &Component::on_pointer_release, "on_pointer_release");
+    }
 }
 
 // ---------------------------------------------------------------- the input phase
@@ -225,6 +278,10 @@ void InputSystem::input_phase(World& world) {
         }
     }
     pending_ = std::move(carried);
+    if (pending_mouse_) {
+        mouse_ = pending_mouse_;
+        pending_mouse_.reset();
+    }
 
     for (auto& [name, value] : pending_axes_) {
         axes_[name] = value;
@@ -238,6 +295,7 @@ void InputSystem::input_phase(World& world) {
     acceleration_ = pending_shake_ ? shake_acceleration_ : resting_acceleration_;
     pending_shake_ = false;
     accel_events_.assign(1, AccelerationEvent{acceleration_, world.time().unscaled_delta_time()});
+    update_pointer(world);
 }
 
 InputSystem& input(World& world) {

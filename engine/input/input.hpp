@@ -11,10 +11,19 @@
 // phases inject touches; a touch that begins and ends between two frames shows its beginning in
 // one frame and its end in the next. A tap on an object (the direct form) sends on_tap to the
 // enabled components of an active object with an enabled collider, as a ray-tap that hits it would.
+//
+// The primary pointer is the first touch while there is one, else the mouse once a position was
+// given (move_pointer); its button is "Mouse0". In every input phase the pointer's ray (the
+// physics area's, from the main camera, ignoring triggers) finds the object under it: when that
+// changes, the old object's enabled components hear on_pointer_exit and the new one's
+// on_pointer_enter; in a frame in which the primary button or the first touch is released over
+// an object, it hears on_pointer_release (after any enter of that frame). A touch that ends
+// leaves the pointer in the next frame, so the exit follows its release.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -76,6 +85,8 @@ public:
     void set_acceleration(glm::vec3 acceleration);
     // One frame of strong acceleration, then back to the current reading.
     void shake(glm::vec3 acceleration = k_shake_acceleration);
+    // Moves the mouse pointer to a screen point (it stays there until moved again).
+    void move_pointer(glm::vec2 position);
 
     // ---- reading (this frame) ----
     const std::vector<Touch>& touches() const { return touches_; }
@@ -92,6 +103,12 @@ public:
     bool button(std::string_view name) const { return key(name); }
     bool button_up(std::string_view name) const { return key_up(name); }
     bool mouse_button(int button) const { return key("Mouse" + std::to_string(button)); }
+    // The primary pointer's screen point this frame; none without a touch or a mouse position.
+    std::optional<glm::vec2> pointer_position() const;
+    // The primary button went up or the first touch ended in this frame.
+    bool primary_released() const;
+    // The object under the primary pointer this frame (nullptr when none).
+    GameObject* pointer_over() const { return pointer_over_.get(); }
     // The phone's back key.
     bool back_down() const { return key_down("Escape"); }
     float axis(std::string_view name) const;
@@ -113,6 +130,9 @@ public:
     // Called for every tap at a screen point as it is applied (the physics ray-tap).
     using ScreenTapHandler = std::function<void(World&, glm::vec2)>;
     void set_screen_tap_handler(ScreenTapHandler handler) { screen_tap_ = std::move(handler); }
+    // Finds the object under a screen point for the pointer (the physics area's ray).
+    using PointerRay = std::function<GameObject*(World&, glm::vec2)>;
+    void set_pointer_ray(PointerRay ray) { pointer_ray_ = std::move(ray); }
     // Sends on_tap now to the object's enabled components that have it, in component order,
     // when the object is active and passes the collider test. False when refused.
     bool deliver_tap(GameObject& object);
@@ -141,6 +161,8 @@ private:
     void apply(const TouchChange& change, std::vector<Change>& carried);
     void apply(const KeyChange& change);
     void event(InputEvent e);
+    void update_pointer(World& world);
+    void deliver_pointer(GameObject& object, void (Component::*hook)(), const char* name);
 
     World& world_;
     std::vector<Change> pending_;
@@ -164,6 +186,10 @@ private:
     bool cursor_visible_ = true;
     ColliderTest collider_test_;
     ScreenTapHandler screen_tap_;
+    PointerRay pointer_ray_;
+    std::optional<glm::vec2> pending_mouse_;
+    std::optional<glm::vec2> mouse_;
+    ObjectRef pointer_over_;
 };
 
 // The world's input system; throws EngineError when the platform is not installed.

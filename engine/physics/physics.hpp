@@ -28,6 +28,7 @@
 // - A tap at a screen point casts from the main camera through that point (its field of view
 //   and the screen's size), ignoring triggers, up to the far clip plane, and sends on_tap to the
 //   first object hit; a direct tap on an object needs an enabled non-trigger collider on it.
+//   The input system's primary pointer finds the object under it by the same ray.
 // - The play log gets no line per step: what trigger volumes do shows through the lines it
 //   already has (objects switched, sounds started).
 #pragma once

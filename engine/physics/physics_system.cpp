@@ -894,19 +894,21 @@ bool has_tappable_collider(const GameObject& object) {
     return false;
 }
 
-void tap_at(World& world, const glm::vec2 point) {
+// The object of the first solid collider on the main camera's ray through a screen point.
+GameObject* under_screen_point(World& world, const glm::vec2 point) {
     const Camera* camera = main_camera(world);
     if (camera == nullptr) {
-        return;
+        return nullptr;
     }
     const ScreenRay ray = camera->screen_point_to_ray(point);
     const float reach = std::max(camera->far_clip_plane - camera->near_clip_plane, 0.0f);
     const auto hit =
         physics(world).raycast(ray.origin, ray.direction, reach, k_default_raycast_layers, false);
-    if (!hit) {
-        return;
-    }
-    if (GameObject* o = hit->game_object()) {
+    return hit ? hit->game_object() : nullptr;
+}
+
+void tap_at(World& world, const glm::vec2 point) {
+    if (GameObject* o = under_screen_point(world, point)) {
         input(world).deliver_tap(*o);
     }
 }
@@ -921,6 +923,7 @@ void install_physics(World& world) {
     if (auto* in = world.system<InputSystem>()) {
         in->set_screen_tap_handler(tap_at);
         in->set_collider_test(has_tappable_collider);
+        in->set_pointer_ray(under_screen_point);
     }
 }
 

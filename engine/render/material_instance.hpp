@@ -20,6 +20,7 @@ public:
     const Shader* shader() const { return shader_; }
     // Draws with the shader of that name from the table; false (and unchanged) when it has none.
     bool set_shader(const AssetTable& assets, std::string_view name);
+    void set_shader(const Shader* shader) { shader_ = shader; }
 
     // An unset property reads as the shared material's default: white, 0 or no texture.
     glm::vec4 color(std::string_view name) const;

@@ -38,6 +38,9 @@ public:
     void on_collision_stay(const Collision& c) override { heard("touch", *c.collider); }
     void on_collision_exit(const Collision& c) override { heard("part", *c.collider); }
     void on_tap() override { ++taps; }
+    void on_pointer_enter() override { events.push_back("pointer enter"); }
+    void on_pointer_exit() override { events.push_back("pointer exit"); }
+    void on_pointer_release() override { events.push_back("pointer release"); }
 
     std::vector<std::string> take() { return std::exchange(events, {}); }
 
@@ -678,6 +681,55 @@ TEST_F(Taps, ADirectTapNeedsAnEnabledSolidCollider) {
     EXPECT_EQ(solid.taps, 1);
     EXPECT_EQ(mist.taps, 0);
     EXPECT_EQ(nothing.taps, 0);
+}
+
+TEST_F(Taps, TheMousePointerEntersReleasesAndLeavesTheSolidColliderUnderIt) {
+    Probe& mist = target("Mist", 5, true); // a trigger in front does not hold the pointer
+    Probe& ghost = target("Ghost", 10);
+    box("Left", {-3, 0, 10}, {1, 1, 1}).add_component<Probe>();
+    Probe& left = *world().find("Left")->get_component<Probe>();
+    auto& in = engine::input(world());
+    step();
+    EXPECT_THAT(ghost.take(), IsEmpty()); // no pointer until the mouse is placed
+    in.move_pointer({640, 360});
+    step();
+    EXPECT_THAT(ghost.take(), ElementsAre("pointer enter"));
+    EXPECT_EQ(in.pointer_over(), &ghost.game_object());
+    step();
+    EXPECT_THAT(ghost.take(), IsEmpty()); // staying over it says nothing more
+    in.press("Mouse0");
+    step();
+    EXPECT_THAT(ghost.take(), IsEmpty());
+    in.release("Mouse0");
+    step();
+    EXPECT_THAT(ghost.take(), ElementsAre("pointer release"));
+    // Straight from one object to the next: the exit and the enter come in one frame.
+    const float x = 640.0f - 640.0f * 3.0f / (10.0f * std::tan(glm::radians(30.0f)) * 1280 / 720);
+    in.move_pointer({x, 360});
+    step();
+    EXPECT_THAT(ghost.take(), ElementsAre("pointer exit"));
+    EXPECT_THAT(left.take(), ElementsAre("pointer enter"));
+    in.move_pointer({640, 0});
+    step();
+    EXPECT_THAT(left.take(), ElementsAre("pointer exit"));
+    EXPECT_EQ(in.pointer_over(), nullptr);
+    EXPECT_THAT(mist.take(), IsEmpty());
+}
+
+TEST_F(Taps, ATouchIsThePointerItsEndIsAReleaseAndTheExitFollows) {
+    Probe& ghost = target("Ghost", 10);
+    auto& in = engine::input(world());
+    in.move_pointer({640, 0}); // the mouse elsewhere: a touch comes first
+    in.touch_began(1, {640, 360});
+    in.touch_ended(1, {640, 360});
+    step();
+    EXPECT_THAT(ghost.take(), ElementsAre("pointer enter"));
+    EXPECT_FALSE(in.primary_released());
+    step();
+    EXPECT_TRUE(in.primary_released());
+    EXPECT_THAT(ghost.take(), ElementsAre("pointer release"));
+    step();
+    EXPECT_THAT(ghost.take(), ElementsAre("pointer exit"));
 }
 
 } // namespace
