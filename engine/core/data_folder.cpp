@@ -15,4 +15,12 @@ std::filesystem::path default_data_folder() {
     return std::filesystem::path("lowlight-data");
 }
 
+std::filesystem::path data_folder_for(const std::filesystem::path& prefs_file) {
+    if (prefs_file.empty()) {
+        return {};
+    }
+    const std::filesystem::path folder = prefs_file.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
 } // namespace engine

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "engine/core/data_folder.hpp"
+
 namespace engine {
 
 World::World(const Registry& registry, WorldSettings settings)
-    : registry_(registry), prefs_(settings.prefs_path), random_(settings.seed), routines_(*this) {
+    : registry_(registry), prefs_(settings.prefs_path), random_(settings.seed),
+      data_folder_(data_folder_for(settings.prefs_path)), routines_(*this) {
     log_.set_clock([this] { return time_.time_us; });
     log_.set_echo(settings.echo_log);
     set_frame_step(settings.frame_step);

@@ -89,6 +89,9 @@ public:
     Preferences& prefs() { return prefs_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }
+    // Where the game keeps files of its own: the preferences file's folder (see data_folder.hpp);
+    // empty when the preferences live in memory only.
+    const std::filesystem::path& data_folder() const { return data_folder_; }
     RoutineScheduler& routines() { return routines_; }
     // Writes to the transforms that a system watches (see Transform).
     TransformWatch& transform_watch() { return transform_watch_; }
@@ -304,6 +307,7 @@ private:
     Random random_;
     Time time_;
     AssetTable assets_;
+    std::filesystem::path data_folder_;
     RoutineScheduler routines_;
     TransformWatch transform_watch_;
     std::vector<std::unique_ptr<System>> systems_;

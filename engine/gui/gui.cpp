@@ -10,17 +10,6 @@
 
 namespace engine {
 
-glm::u8vec4 ScreenPixels::pixel(const int x, const int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) {
-        throw EngineError("pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-                          ") is outside the screen");
-    }
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                           static_cast<std::size_t>(x)) *
-                          4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-}
-
 GuiSystem::GuiSystem(World& world, const RenderSystem& render) : world_(world), render_(render) {}
 
 int GuiSystem::screen_width() const {
@@ -41,6 +30,7 @@ void GuiSystem::gui_pass_begin(World& /*world*/, const GuiPass pass) {
         break;
     case GuiPass::repaint:
         draws_.clear();
+        repainted_frame_ = world_.time().frame;
         break;
     }
 }
@@ -107,7 +97,18 @@ ScreenPixels GuiSystem::read_pixels() const {
     image.height = std::max(0, screen_height());
     const std::size_t count =
         static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    // Under the GUI: the main camera's picture of the frame, black when it has no image pass.
     std::vector<glm::vec4> screen(count, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    if (const RenderImage* picture = render_.frame_picture(); picture != nullptr &&
+                                                              picture->width() == image.width &&
+                                                              picture->height() == image.height) {
+        const ScreenPixels& below = picture->pixels();
+        for (std::size_t i = 0; i < count; ++i) {
+            for (int c = 0; c < 4; ++c) {
+                screen[i][c] = below.rgba[i * 4 + static_cast<std::size_t>(c)] / 255.0f;
+            }
+        }
+    }
 
     // A pixel is covered when its centre lies inside the rect.
     const auto first = [](const float edge, const int limit) {
@@ -142,6 +143,14 @@ ScreenPixels GuiSystem::read_pixels() const {
         }
     }
     return image;
+}
+
+ScreenPixels GuiSystem::capture_screen() const {
+    if (repainted_frame_ != world_.time().frame) {
+        world_.log().warn("the screen was read before this frame was drawn: it shows the last "
+                          "frame; read it after the end of the frame");
+    }
+    return read_pixels();
 }
 
 GuiSystem& gui(World& world) {

@@ -8,8 +8,10 @@
 // a higher depth first, a lower depth later (on top), and at equal depth in call order.
 //
 // The software screen rasterises that list when pixels are read: a texture is a rectangle of
-// its flat colour times the GUI colour, alpha-blended over what lies below, on black. Text is
-// recorded but not rasterised.
+// its flat colour times the GUI colour, alpha-blended over what lies below, over the main
+// camera's picture of the frame (black unless an image pass changed it). Text is recorded but
+// not rasterised. The screen capture is that picture read at the end of a frame, after the GUI
+// passes (an end-of-frame routine).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,7 @@
 
 #include "engine/core/assets.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/pixels.hpp"
 
 namespace engine {
 
@@ -69,14 +72,6 @@ struct GuiDraw {
     int depth = 0;
 };
 
-// RGBA8 pixels, rows top to bottom.
-struct ScreenPixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-    glm::u8vec4 pixel(int x, int y) const;
-};
-
 class GuiSystem : public System {
 public:
     GuiSystem(World& world, const RenderSystem& render);
@@ -102,6 +97,9 @@ public:
     // ---- reading ----
     const std::vector<GuiDraw>& last_frame_draws() const { return draws_; }
     ScreenPixels read_pixels() const;
+    // The whole screen as drawn in this frame; read before the frame's repaint pass it shows the
+    // last frame and logs a warning.
+    ScreenPixels capture_screen() const;
 
     void gui_pass_begin(World& world, GuiPass pass) override;
 
@@ -114,6 +112,7 @@ private:
     const RenderSystem& render_;
     std::vector<GuiDraw> draws_;
     int input_pass_ = -1; // index of this frame's input event the current pass handles
+    std::int64_t repainted_frame_ = -1;
 };
 
 // The world's GUI; throws EngineError when the platform is not installed.

@@ -26,6 +26,18 @@ ScreenRay Camera::screen_point_to_ray(const glm::vec2 point) const {
                                                 static_cast<float>(r.screen_height())));
 }
 
+void Camera::on_enable() {
+    if (RenderSystem* r = world().system<RenderSystem>()) {
+        r->camera_enabled(*this);
+    }
+}
+
+void Camera::on_disable() {
+    if (RenderSystem* r = world().system<RenderSystem>()) {
+        r->camera_disabled(*this);
+    }
+}
+
 Camera* main_camera(const World& world) {
     for (GameObject* o : world.find_all_with_tag("MainCamera")) {
         for (Camera* c : o->get_components<Camera>()) {

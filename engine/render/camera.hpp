@@ -29,6 +29,10 @@ public:
     ScreenRay screen_point_to_ray(glm::vec2 point, glm::vec2 screen_size) const;
     // The same on the world's current screen resolution.
     ScreenRay screen_point_to_ray(glm::vec2 point) const;
+
+    // Enabled cameras are known to the render system for their image passes.
+    void on_enable() override;
+    void on_disable() override;
 };
 
 // nullptr when no enabled camera on an active object is tagged "MainCamera".

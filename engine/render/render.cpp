@@ -7,6 +7,7 @@
 
 #include "engine/core/error.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/camera.hpp"
 
 namespace engine {
 
@@ -112,6 +113,65 @@ void RenderSystem::input_phase(World& world) {
     }
     if (tapped) {
         movie_on_ = false;
+    }
+}
+
+void RenderSystem::camera_enabled(Camera& camera) {
+    for (const Ref<Camera>& c : cameras_) {
+        if (c.get() == &camera) {
+            return;
+        }
+    }
+    cameras_.emplace_back(&camera);
+}
+
+void RenderSystem::camera_disabled(Camera& camera) {
+    std::erase_if(cameras_, [&](const Ref<Camera>& c) { return c.get() == &camera || !c; });
+}
+
+void RenderSystem::camera_phase(World& world) {
+    frame_.reset();
+    std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c; });
+    if (cameras_.empty()) {
+        return;
+    }
+    const std::vector<Ref<Camera>> cameras = cameras_;
+    const Camera* main = nullptr;
+    bool main_known = false;
+    std::vector<Ref<ImageEffect>> effects;
+    for (const Ref<Camera>& ref : cameras) {
+        Camera* camera = ref.get();
+        if (camera == nullptr || !camera->is_active_and_enabled()) {
+            continue;
+        }
+        effects.clear();
+        for (ImageEffect* e : camera->game_object().get_components<ImageEffect>()) {
+            if (e->enabled()) {
+                effects.emplace_back(e);
+            }
+        }
+        if (effects.empty()) {
+            continue;
+        }
+        if (!main_known) {
+            main = main_camera(world);
+            main_known = true;
+        }
+        RenderImage picture(current_.width, current_.height);
+        for (const Ref<ImageEffect>& e : effects) {
+            ImageEffect* effect = e.get();
+            if (effect == nullptr || !effect->is_active_and_enabled()) {
+                continue;
+            }
+            RenderImage destination = picture;
+            if (world.guarded(*effect, "on_render_image",
+                              [&] { effect->on_render_image(picture, destination); })) {
+                picture = destination;
+            }
+        }
+        if (camera == main) {
+            frame_ = picture;
+        }
     }
 }
 

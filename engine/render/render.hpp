@@ -10,10 +10,14 @@
 // not stretch it; the game runs on underneath. A tap (at a point or on an object) or a beginning
 // touch in a later frame cancels it in cancel-on-tap mode only. A movie missing from the asset
 // table is logged and does not play.
+//
+// The camera phase runs each enabled camera's image passes (see image_effect.hpp); the main
+// camera's result is the picture under the GUI on the software screen.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +27,11 @@
 #include "engine/core/event.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/image_effect.hpp"
 
 namespace engine {
+
+class Camera;
 
 struct Resolution {
     int width = 0;
@@ -114,7 +121,15 @@ public:
     Signal<const SettingWrite&>& on_setting() { return on_setting_; }
     Signal<const MovieRequest&>& on_movie() { return on_movie_; }
 
+    // ---- cameras and their image passes ----
+    void camera_enabled(Camera& camera);
+    void camera_disabled(Camera& camera);
+    // The main camera's picture of this frame after its image passes; nothing when it has none
+    // (the picture is then black).
+    const RenderImage* frame_picture() const { return frame_ ? &*frame_ : nullptr; }
+
     void input_phase(World& world) override;
+    void camera_phase(World& world) override;
 
 private:
     void note(std::string name, std::string value);
@@ -132,6 +147,9 @@ private:
     MovieControl movie_control_ = MovieControl::full;
     std::int64_t movie_end_real_us_ = 0;
     std::vector<MovieRequest> movie_requests_;
+
+    std::vector<Ref<Camera>> cameras_;
+    std::optional<RenderImage> frame_;
 
     std::vector<SettingWrite> setting_writes_;
     Signal<const SettingWrite&> on_setting_;
