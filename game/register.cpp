@@ -24,6 +24,7 @@ void register_game(engine::Registry& registry) {
     register_dissolve(registry);
     register_props(registry);
     register_save_slots(registry);
+    register_photo_camera(registry);
     register_level(registry);
 }
 

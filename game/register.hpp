@@ -27,6 +27,7 @@ void register_atmosphere(engine::Registry& registry);
 void register_dissolve(engine::Registry& registry);
 void register_props(engine::Registry& registry);
 void register_save_slots(engine::Registry& registry);
+void register_photo_camera(engine::Registry& registry);
 void register_game(engine::Registry& registry);
 // Engine, kits and game: the registry of a real run.
 void register_everything(engine::Registry& registry);

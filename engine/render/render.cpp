@@ -116,6 +116,15 @@ void RenderSystem::input_phase(World& world) {
     }
 }
 
+const Texture& RenderSystem::add_texture(std::string name, const int width, const int height) {
+    auto texture = std::make_unique<Texture>();
+    texture->name = std::move(name);
+    texture->width = width;
+    texture->height = height;
+    textures_.push_back(std::move(texture));
+    return *textures_.back();
+}
+
 void RenderSystem::camera_enabled(Camera& camera) {
     for (const Ref<Camera>& c : cameras_) {
         if (c.get() == &camera) {

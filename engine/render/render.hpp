@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,6 +122,10 @@ public:
     Signal<const SettingWrite&>& on_setting() { return on_setting_; }
     Signal<const MovieRequest&>& on_movie() { return on_movie_; }
 
+    // ---- textures made at run time (pictures read from files or taken) ----
+    // They live as long as the world, so a sprite that shows one never dangles.
+    const Texture& add_texture(std::string name, int width, int height);
+
     // ---- cameras and their image passes ----
     void camera_enabled(Camera& camera);
     void camera_disabled(Camera& camera);
@@ -148,6 +153,7 @@ private:
     std::int64_t movie_end_real_us_ = 0;
     std::vector<MovieRequest> movie_requests_;
 
+    std::vector<std::unique_ptr<Texture>> textures_;
     std::vector<Ref<Camera>> cameras_;
     std::optional<RenderImage> frame_;
 
