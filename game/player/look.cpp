@@ -43,7 +43,11 @@ bool InteractiveItem::Activate(const glm::vec3 target) {
     if (has(Create)) {
         activated.assign(enable.size(), engine::ObjectRef());
         for (std::size_t i = 0; i < enable.size(); ++i) {
-            if (const engine::GameObject* source = enable[i].get()) {
+            if (enable[i].is_set() && !enable[i]) {
+                log().errorf("{}/InteractiveItem: field 'enable' [{}]: the object is destroyed or "
+                             "being destroyed, so no copy is made",
+                             game_object().path(), i);
+            } else if (const engine::GameObject* source = enable[i].get()) {
                 if (engine::GameObject* copy = engine::copy_object(world(), *source)) {
                     activated[i] = copy->ref();
                     if (has(Enable)) {

@@ -192,6 +192,33 @@ TEST_F(LookTest, ACreatingItemMakesOneCopyPerSetSlotAndDestroysThemOnUndo) {
     EXPECT_TRUE(on("Hidden"));
 }
 
+TEST_F(LookTest, ACopyOfAnObjectBeingDestroyedIsLeftOutWithOneLine) {
+    props();
+    add(R"({"name": "Lamp", "active": false})");
+    add(R"({"name": "Vase", "active": false})");
+    item(R"("actionType": 6, "selfDestroy": false, "enable": ["Lamp", "Vase"],
+            "disable": ["Hidden"])");
+    add(R"({"name": "Player", "active": false, "components": [{"type": "Look",
+              "m_camera": "Player/Eye"}], "children": [{"name": "Eye"}]})");
+    load();
+    for (engine::GameObject* root : world().roots()) {
+        if (root->name() == "Lamp") {
+            world().destroy(*root); // going at the end of this frame
+        }
+    }
+    const std::size_t before = log().count(engine::LogLevel::error);
+    world().roots().back()->set_active(true); // the player looks now
+    InteractiveItem& it = get("Item");
+    ASSERT_EQ(it.State(), State::Activated);
+    EXPECT_FALSE(it.activated[0].is_set());
+    ASSERT_TRUE(it.activated[1]);
+    EXPECT_TRUE(it.activated[1]->active_self());
+    EXPECT_EQ(log().count(engine::LogLevel::error), before + 1);
+    EXPECT_TRUE(log().contains("Item/InteractiveItem: field 'enable' [0]", engine::LogLevel::error));
+    step(); // the game runs on
+    EXPECT_FALSE(on("Hidden"));
+}
+
 TEST_F(LookTest, AnItemOutOfReachIsTriedAgainAtEveryLook) {
     props();
     item(std::string(R"("actionType": 4, "selfDestroy": false,
