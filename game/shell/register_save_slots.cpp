@@ -10,6 +10,7 @@ void register_save_slots(engine::Registry& registry) {
     registry.add<LoadScene>("LoadScene")
         .field("isLoading", &LoadScene::isLoading)
         .field("levelName", &LoadScene::levelName)
+        .scene_field("levelName")
         .field("lineBar", &LoadScene::lineBar)
         .handler("_Start", &LoadScene::_Start);
     registry.add<Menu>("Menu")

@@ -1,5 +1,6 @@
 // The menu's roads through `lowlight play` with the shipped scripts: a new game from an empty
-// store, continue from every chapter, starting over, and quitting from the menu.
+// store, continue from every chapter, starting over, quitting from the menu, and the photo
+// camera of the save-slot kit's scene over two launches.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -95,6 +96,39 @@ TEST_F(MenuRoads, StartingOverGoesThroughThePromptAndClearsNoKey) {
     EXPECT_THAT(r.output.substr(intro), HasSubstr("pref Level = 1"));
     EXPECT_EQ(stored_int(prefs, "Level"), 1);
     EXPECT_EQ(stored_int(prefs, "CON"), 1);
+}
+
+TEST_F(MenuRoads, APhotoTakenInTheKitsSceneIsOnDiskAndInTheGalleryAtTheNextLaunch) {
+    // A fresh copy of the script's own store in a folder of its own: the photos go beside it.
+    const std::filesystem::path folder = dir / "photo-store";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path prefs = folder / "prefs.json";
+    std::filesystem::copy_file(std::filesystem::path(LOWLIGHT_SOURCE_DATA) / "scripts" /
+                                   "photo.prefs.json",
+                               prefs);
+    const auto png = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::string head(8, '\0');
+        in.read(head.data(), 8);
+        return head == "\x89PNG\r\n\x1a\n";
+    };
+
+    const PlayRun first = play(prefs, "photo.txt");
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_THAT(first.output, HasSubstr("end in SlotGame\n"));
+    EXPECT_THAT(first.output, HasSubstr("photo saved to " + (folder / "IMG_0.png").string()));
+    EXPECT_THAT(first.output, Not(HasSubstr("in the gallery"))); // nothing to load yet
+    EXPECT_TRUE(png(folder / "IMG_0.png"));
+    EXPECT_EQ(stored_int(prefs, "CountScreen"), 1);
+
+    const PlayRun second = play(prefs, "photo.txt");
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_THAT(second.output, HasSubstr("photo IMG_0.png 1280x720 in the gallery"));
+    EXPECT_THAT(second.output, HasSubstr("photo saved to " + (folder / "IMG_1.png").string()));
+    EXPECT_THAT(second.output, Not(HasSubstr("error:")));
+    EXPECT_TRUE(png(folder / "IMG_0.png"));
+    EXPECT_TRUE(png(folder / "IMG_1.png"));
+    EXPECT_EQ(stored_int(prefs, "CountScreen"), 2);
 }
 
 } // namespace
