@@ -116,38 +116,32 @@ bool InputSystem::deliver_tap(GameObject& object) {
         world_.log().warnf("tap on {} ignored: no enabled collider", object.path());
         return false;
     }
+    send(object, hook_on_tap, &Component::on_tap, "on_tap");
+    return true;
+}
+
+void InputSystem::send(GameObject& object, const std::uint32_t hook, void (Component::*call)(),
+                       const char* name) {
+    // Over a snapshot: a receiver may add or remove components of the object.
     std::vector<Ref<Component>> receivers;
     for (const auto& c : object.components()) {
-        if (c->hooks() & hook_on_tap) {
+        if (c->hooks() & hook) {
             receivers.emplace_back(c.get());
         }
     }
     for (const Ref<Component>& r : receivers) {
         Component* c = r.get();
         if (c && c->is_active_and_enabled()) {
-            world_.guarded(*c, "on_tap", [&] { c->on_tap(); });
+            world_.guarded(*c, name, [&] { (c->*call)(); });
         }
     }
-    return true;
 }
 
 // ---------------------------------------------------------------- the pointer
 
 void InputSystem::deliver_pointer(GameObject& object, void (Component::*hook)(), const char* name) {
-    if (object.destroyed() || !object.active_in_hierarchy()) {
-        return;
-    }
-    std::vector<Ref<Component>> receivers;
-    for (const auto& c : object.components()) {
-        if (c->hooks() & hook_pointer) {
-            receivers.emplace_back(c.get());
-        }
-    }
-    for (const Ref<Component>& r : receivers) {
-        Component* c = r.get();
-        if (c && c->is_active_and_enabled()) {
-            world_.guarded(*c, name, [&] { (c->*hook)(); });
-        }
+    if (!object.destroyed() && object.active_in_hierarchy()) {
+        send(object, hook_pointer, hook, name);
     }
 }
 

@@ -163,6 +163,8 @@ private:
     void event(InputEvent e);
     void update_pointer(World& world);
     void deliver_pointer(GameObject& object, void (Component::*hook)(), const char* name);
+    // Calls the hook on the object's enabled components that have it, in component order.
+    void send(GameObject& object, std::uint32_t hook, void (Component::*call)(), const char* name);
 
     World& world_;
     std::vector<Change> pending_;

@@ -214,7 +214,8 @@ TEST_F(LookTest, ACopyOfAnObjectBeingDestroyedIsLeftOutWithOneLine) {
     ASSERT_TRUE(it.activated[1]);
     EXPECT_TRUE(it.activated[1]->active_self());
     EXPECT_EQ(log().count(engine::LogLevel::error), before + 1);
-    EXPECT_TRUE(log().contains("Item/InteractiveItem: field 'enable' [0]", engine::LogLevel::error));
+    EXPECT_TRUE(
+        log().contains("Item/InteractiveItem: field 'enable' [0]", engine::LogLevel::error));
     step(); // the game runs on
     EXPECT_FALSE(on("Hidden"));
 }
