@@ -31,6 +31,7 @@ void numbered(engine::ClassBuilder<T>& b, const std::string& prefix,
                 slots(self)[i] = engine::FieldTraits<engine::ObjectRef>::from_json(j, ctx);
             },
             [slots, i](const T& from, T& to, const engine::CopyMap& map) {
+                // The accessor hands the array out for writing; the original is only read.
                 slots(to)[i] = map.copied(slots(const_cast<T&>(from))[i]);
             });
     }
