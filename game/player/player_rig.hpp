@@ -169,10 +169,14 @@ engine::ClassBuilder<T> add_rig_fields(engine::ClassBuilder<T> c) {
     using View = engine::Ref<engine::Camera>;
     for (std::size_t i = 0; i < row.views.size(); ++i) {
         if (!row.views[i].empty()) {
-            c.field_with(std::string(row.views[i]), engine::FieldTraits<View>::name,
-                         [i](T& self, const nlohmann::json& j, engine::FieldContext& ctx) {
-                             self.rig.views[i] = engine::FieldTraits<View>::from_json(j, ctx);
-                         });
+            c.field_with(
+                std::string(row.views[i]), engine::FieldTraits<View>::name,
+                [i](T& self, const nlohmann::json& j, engine::FieldContext& ctx) {
+                    self.rig.views[i] = engine::FieldTraits<View>::from_json(j, ctx);
+                },
+                [i](const T& from, T& to, const engine::CopyMap& map) {
+                    to.rig.views[i] = map.copied(from.rig.views[i]);
+                });
         }
     }
     using Object = engine::ObjectRef;
@@ -182,6 +186,9 @@ engine::ClassBuilder<T> add_rig_fields(engine::ClassBuilder<T> c) {
                 std::string(row.*slot.field), engine::FieldTraits<Object>::name,
                 [ref = slot.ref](T& self, const nlohmann::json& j, engine::FieldContext& ctx) {
                     self.rig.*ref = engine::FieldTraits<Object>::from_json(j, ctx);
+                },
+                [ref = slot.ref](const T& from, T& to, const engine::CopyMap& map) {
+                    to.rig.*ref = map.copied(from.rig.*ref);
                 });
         }
     }
