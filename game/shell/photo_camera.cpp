@@ -302,7 +302,8 @@ bool CaptueCamera::save_photo(const engine::ScreenPixels& screen) {
         log().errorf("{}: no photo taken: {}; CountScreen stays {}", who, error, CountScreen);
         return false;
     }
-    log().infof("photo saved to {}", file.string());
+    // The file's name only: a run's data folder (a temporary store's) must not change its log.
+    log().infof("photo saved to {} in the data folder", file.filename().string());
     const engine::Texture& texture =
         engine::render(world()).add_texture(file.filename().string(), screen.width, screen.height);
     CountScreen += 1;

@@ -116,7 +116,7 @@ TEST_F(MenuRoads, APhotoTakenInTheKitsSceneIsOnDiskAndInTheGalleryAtTheNextLaunc
     const PlayRun first = play(prefs, "photo.txt");
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_THAT(first.output, HasSubstr("end in SlotGame\n"));
-    EXPECT_THAT(first.output, HasSubstr("photo saved to " + (folder / "IMG_0.png").string()));
+    EXPECT_THAT(first.output, HasSubstr("photo saved to IMG_0.png in the data folder"));
     EXPECT_THAT(first.output, Not(HasSubstr("in the gallery"))); // nothing to load yet
     EXPECT_TRUE(png(folder / "IMG_0.png"));
     EXPECT_EQ(stored_int(prefs, "CountScreen"), 1);
@@ -124,7 +124,7 @@ TEST_F(MenuRoads, APhotoTakenInTheKitsSceneIsOnDiskAndInTheGalleryAtTheNextLaunc
     const PlayRun second = play(prefs, "photo.txt");
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_THAT(second.output, HasSubstr("photo IMG_0.png 1280x720 in the gallery"));
-    EXPECT_THAT(second.output, HasSubstr("photo saved to " + (folder / "IMG_1.png").string()));
+    EXPECT_THAT(second.output, HasSubstr("photo saved to IMG_1.png in the data folder"));
     EXPECT_THAT(second.output, Not(HasSubstr("error:")));
     EXPECT_TRUE(png(folder / "IMG_0.png"));
     EXPECT_TRUE(png(folder / "IMG_1.png"));
