@@ -103,9 +103,8 @@ TEST_F(MenuRoads, APhotoTakenInTheKitsSceneIsOnDiskAndInTheGalleryAtTheNextLaunc
     const std::filesystem::path folder = dir / "photo-store";
     std::filesystem::create_directories(folder);
     const std::filesystem::path prefs = folder / "prefs.json";
-    std::filesystem::copy_file(std::filesystem::path(LOWLIGHT_SOURCE_DATA) / "scripts" /
-                                   "photo.prefs.json",
-                               prefs);
+    std::filesystem::copy_file(
+        std::filesystem::path(LOWLIGHT_SOURCE_DATA) / "scripts" / "photo.prefs.json", prefs);
     const auto png = [](const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
         std::string head(8, '\0');
