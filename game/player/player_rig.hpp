@@ -134,8 +134,9 @@ public:
     // is here. The first view becomes the camera of the object tagged "Suka" (kept as it was
     // when no object carries the tag), the pause button the object tagged "Suka1", the run
     // button, forward button and touch-look area "Suka2" to "Suka4" and the HUD camera object
-    // "VR" (unset when no object carries the tag). Only what the row names is looked up, and
-    // only active objects are found.
+    // "VR" (unset when no object carries the tag). Only what the row names is looked up. An
+    // active object with the tag comes first; without one, a hidden one is taken, since the lock
+    // container hides the player root (and the camera under it) before the puzzle starts.
     void find_by_tags(const engine::World& world);
 
 private:

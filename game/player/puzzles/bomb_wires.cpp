@@ -16,6 +16,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/text_mesh.hpp"
+#include "game/player/puzzles/lh_container.hpp"
 #include "kits/lockkit/lock_kinds.hpp"
 
 namespace game {
@@ -326,6 +327,7 @@ void LHbombLockTest::Exit() {
             container->set_enabled(true);
         }
     }
+    give_container_rig_back(lockParent);
     world().destroy(game_object());
 }
 

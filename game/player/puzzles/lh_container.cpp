@@ -153,6 +153,14 @@ void LHcontainer::send_all(const std::vector<MessageEntry>& entries) const {
     }
 }
 
+void give_container_rig_back(const engine::ObjectRef& lock_parent) {
+    if (const engine::GameObject* parent = lock_parent.get()) {
+        if (const auto* container = parent->get_component<LHcontainer>()) {
+            container->rig.set_on(true);
+        }
+    }
+}
+
 void LHcontainer::play_once(const engine::AssetRef<engine::AudioClip>& clip,
                             const std::string_view field) const {
     if (!clip) {

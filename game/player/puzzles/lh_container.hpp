@@ -75,4 +75,10 @@ private:
     void play_once(const engine::AssetRef<engine::AudioClip>& clip, std::string_view field) const;
 };
 
+// Switches the rig of the container on `lock_parent` back on: how the puzzles that carry no HUD
+// references of their own (the bomb, the safe in front of the camera) give back what the
+// container took when it was used. Nothing when the reference is unset or gone or names no
+// container.
+void give_container_rig_back(const engine::ObjectRef& lock_parent);
+
 } // namespace game

@@ -10,6 +10,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
+#include "game/player/puzzles/lh_container.hpp"
 
 namespace game {
 
@@ -313,6 +314,9 @@ void SafeDial::Exit() {
         engine::input(world()).set_cursor_locked(true);
     }
     rig.set_on(true); // LHsafeLock1's rig is its camera alone
+    if (!row.spawned) {
+        give_container_rig_back(lockParent);
+    }
     world().destroy(game_object());
 }
 

@@ -152,6 +152,23 @@ TEST_F(Rig, TheLockPuzzlesFindTheRigByItsTagsAndSwitchWhatTheyFound) {
     EXPECT_FALSE(later.views[0]->enabled());
 }
 
+TEST_F(Rig, TheCameraUnderAHiddenPlayerRootIsFoundUnlessAnActiveOneCarriesTheTag) {
+    engine::Camera* camera =
+        world().find("PlayerRig/Main Player/PlayerCamera")->get_component<engine::Camera>();
+    world().find("PlayerRig/Main Player")->set_active(false); // as a lock container does
+    game::PlayerRig hidden(game::rig_row("LHsafeLock"));
+    hidden.find_by_tags(world());
+    EXPECT_EQ(hidden.views[0].get(), camera);
+    EXPECT_EQ(hidden.pause->path(), "PlayerRig/Hudo/Pause");
+
+    engine::GameObject& other = make("OtherCamera");
+    other.set_tag("Suka");
+    engine::Camera& active = other.add_component<engine::Camera>();
+    game::PlayerRig found(game::rig_row("LHsafeLock"));
+    found.find_by_tags(world());
+    EXPECT_EQ(found.views[0].get(), &active);
+}
+
 TEST(RigFields, EachClassFillsTheRigFromItsDesignersFieldNames) {
     const std::pair<const char*, std::vector<const char*>> classes[] = {
         {"StartLevel6", {"PlayerCamera", "PlayerCameraWeapon", "HudoCamera", "Pause"}},

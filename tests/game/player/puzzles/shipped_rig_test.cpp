@@ -1,0 +1,234 @@
+// The lock puzzles on the shipped player rig, behind a lock container: the container hides the
+// player root (and with it the player camera) before the puzzle starts, and every way a puzzle
+// ends gives the player, the camera and the HUD buttons' colliders back.
+#include <gmock/gmock.h>
+
+#include "engine/audio/audio.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/scene/scene_loader.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "engine/scene/scene_set.hpp"
+#include "game/player/puzzles/bomb_wires.hpp"
+#include "game/player/puzzles/lh_container.hpp"
+#include "game/player/puzzles/plug_panel.hpp"
+#include "game/player/puzzles/safe_dial.hpp"
+#include "tests/support/fixture.hpp"
+
+namespace lowlight::testing {
+namespace {
+
+constexpr const char* k_camera = "PlayerRig/Main Player/PlayerCamera";
+constexpr const char* k_buttons[] = {"PlayerRig/Hudo/Pause", "PlayerRig/Hudo/Run",
+                                     "PlayerRig/Hudo/Forward", "PlayerRig/Hudo/TouchArea",
+                                     "PlayerRig/Hudo/HudCamera"};
+
+// The lock puzzles as a chapter would carry them: each spawned by the container.
+const nlohmann::json k_safe = R"({"name": "SafeLock", "components": [
+    {"type": "BoxCollider", "size": [1, 1, 0.1]},
+    {"type": "AudioSource", "playOnAwake": false},
+    {"type": "LHsafeLock", "sequence": [40], "randomHotspot": false,
+     "cameraObject": "SafeLock/SafeCamera", "soundFail": "fail"}],
+  "children": [{"name": "SafeCamera", "position": [0, 0, -2], "components": [{"type": "Camera"}]}]})"_json;
+const nlohmann::json k_safe_in_front = R"({"name": "SafeLock1", "components": [
+    {"type": "BoxCollider", "size": [1, 1, 0.1]},
+    {"type": "AudioSource", "playOnAwake": false},
+    {"type": "LHsafeLock1", "sequence": [40], "randomHotspot": false}]})"_json;
+// One plug whose wire runs to an anchor; in a correct slot it starts solved.
+nlohmann::json panel(const bool correct, const int moves) {
+    nlohmann::json slot = R"({"name": "SlotA", "tag": "LHslot", "position": [0, 0, 5],
+      "components": [{"type": "BoxCollider"}],
+      "children": [{"name": "Plug", "children": [{"name": "Wire", "components": [
+        {"type": "LineRenderer"}, {"type": "BoxCollider", "isTrigger": true},
+        {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
+        {"type": "PanelWire"}]}]}]})"_json;
+    if (correct) {
+        slot["children"].push_back({{"name", "CorrectSlot"}});
+    }
+    nlohmann::json p = R"({"name": "Panel", "components": [
+        {"type": "AudioSource", "playOnAwake": false},
+        {"type": "LHpanelLock", "cameraObject": "Panel/PanelCamera",
+         "plugs": [{"plug": "Panel/SlotA/Plug", "end": "Panel/Anchor"}]}],
+      "children": [{"name": "PanelCamera", "components": [{"type": "Camera"}]},
+        {"name": "Anchor", "position": [0, -3, 5], "children": [{"name": "Wire"}]}]})"_json;
+    p["components"][1]["movesLeft"] = moves;
+    p["children"].push_back(slot);
+    return p;
+}
+const nlohmann::json k_bomb = R"({"name": "Bomb", "components": [
+    {"type": "AudioSource", "playOnAwake": false},
+    {"type": "LHbombLockTest", "timeLeft": 0.5, "wireColors": [[1, 0, 0], [0, 1, 0], [0, 0, 1]],
+     "cameraObject": "Bomb/BombCamera"}],
+  "children": [{"name": "BombCamera", "components": [{"type": "Camera"}]}]})"_json;
+
+class ShippedRig : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        world().add_system<engine::SceneManager>(world(), engine::SceneSet{});
+        for (const char* clip :
+             {"CamcorderOn", "CamcorderOff", "CamcorderZoomIn", "CamcorderZoomOut", "fail"}) {
+            world().assets().add<engine::AudioClip>(clip).length = 0.5f;
+        }
+        const engine::JsonRead file =
+            engine::read_json_file(std::string(LOWLIGHT_SOURCE_DATA) + "/templates/PlayerRig.json");
+        ASSERT_TRUE(file.error.empty()) << file.error;
+        engine::Template& t = world().assets().add<engine::Template>("PlayerRig");
+        t.data = file.data;
+        engine::SceneLoader loader(world(), engine::LayerTable());
+        ASSERT_NE(loader.instantiate(t), nullptr);
+
+        // The container as scene data sets it: the rig's camera and buttons, and an activate
+        // list that leaves giving the controls back to the puzzle.
+        engine::GameObject& box = make("Box");
+        box.add_component<engine::AudioSource>().play_on_awake = false;
+        container = &box.add_component<game::LHcontainer>();
+        container->rig.views[0] =
+            engine::Ref<engine::Camera>(world().find(k_camera)->get_component<engine::Camera>());
+        engine::ObjectRef* buttons[] = {&container->rig.pause, &container->rig.run,
+                                        &container->rig.forward, &container->rig.touch,
+                                        &container->rig.hud_camera};
+        for (std::size_t i = 0; i < std::size(k_buttons); ++i) {
+            *buttons[i] = world().find(k_buttons[i])->ref();
+        }
+        player = world().find("PlayerRig/Main Player");
+        camera = world().find(k_camera)->get_component<engine::Camera>();
+        step();
+        ASSERT_EQ(container->activator.get(), player);
+    }
+
+    // Uses the container with this lock puzzle; returns the spawned copy.
+    engine::GameObject* use(const nlohmann::json& lock) {
+        const std::string name = lock["name"].get<std::string>();
+        engine::Template& t = world().assets().add<engine::Template>(name);
+        t.data = lock;
+        container->lockobj = engine::AssetRef<engine::Template>(&t);
+        container->Activate();
+        EXPECT_FALSE(player->active_in_hierarchy());
+        EXPECT_EQ(rig(), 0);
+        return world().find(name);
+    }
+    // The game's own bomb and front safe take their container and player from scene data.
+    void wire_up(engine::GameObject& lock) {
+        for (kits::LockKind* kind : lock.get_components<kits::LockKind>()) {
+            kind->lockParent = container->game_object().ref();
+            kind->activator = player->ref();
+        }
+        if (auto* bomb = lock.get_component<game::LHbombLockTest>()) {
+            bomb->lockParent = container->game_object().ref();
+            bomb->activator = player->ref();
+        }
+    }
+    // The player camera and the five HUD colliders: all on (1), all off (0) or mixed (-1).
+    int rig() const {
+        int on = camera->enabled() ? 1 : 0;
+        for (const char* path : k_buttons) {
+            on += world_->find(path)->get_component<engine::Collider>()->enabled() ? 1 : 0;
+        }
+        return on == 6 ? 1 : (on == 0 ? 0 : -1);
+    }
+    void expect_given_back(const engine::ObjectRef& lock) {
+        EXPECT_EQ(lock.get(), nullptr) << "the puzzle is gone";
+        EXPECT_TRUE(player->active_in_hierarchy());
+        EXPECT_EQ(rig(), 1);
+    }
+    // Turns the dial left until the combination's one number (40) is entered.
+    void enter_forty(const game::SafeDial& safe) {
+        engine::input(world()).set_axis("Horizontal", 1.0f);
+        for (int frame = 0; frame < 400 && safe.sequenceIndex == 0; ++frame) {
+            step();
+        }
+        ASSERT_EQ(safe.sequenceIndex, 1);
+        engine::input(world()).set_axis("Horizontal", 0.0f);
+    }
+
+    game::LHcontainer* container = nullptr;
+    engine::GameObject* player = nullptr;
+    engine::Camera* camera = nullptr;
+};
+
+TEST_F(ShippedRig, SpawnedSafeFindsTheHiddenCameraAndGivesTheRigBackSolvedOrFailed) {
+    for (const bool solve : {true, false}) {
+        SCOPED_TRACE(solve ? "solved" : "failed");
+        if (!solve) {
+            TearDown();
+            SetUp();
+        }
+        engine::GameObject* lock = use(k_safe);
+        ASSERT_NE(lock, nullptr);
+        const engine::ObjectRef ref = lock->ref();
+        step();
+        auto& safe = *lock->get_component<game::SafeDial>();
+        EXPECT_EQ(safe.rig.views[0].get(), camera);
+        if (solve) {
+            enter_forty(safe);
+        } else {
+            safe.start_routine(safe.Fail());
+        }
+        run(1.1);
+        EXPECT_EQ(container->locked, !solve);
+        expect_given_back(ref);
+    }
+}
+
+TEST_F(ShippedRig, FrontSafeGivesTheRigBackSolvedOrAborted) {
+    for (const bool solve : {true, false}) {
+        SCOPED_TRACE(solve ? "solved" : "aborted");
+        if (!solve) {
+            TearDown();
+            SetUp();
+        }
+        engine::GameObject* lock = use(k_safe_in_front);
+        ASSERT_NE(lock, nullptr);
+        wire_up(*lock);
+        const engine::ObjectRef ref = lock->ref();
+        step();
+        auto& safe = *lock->get_component<game::SafeDial>();
+        EXPECT_EQ(safe.rig.views[0].get(), camera);
+        if (solve) {
+            enter_forty(safe);
+            run(1.1);
+        } else {
+            engine::input(world()).tap({50.0f, 25.0f}); // the "Abort" button
+            step(2);
+        }
+        EXPECT_EQ(container->locked, !solve);
+        expect_given_back(ref);
+    }
+}
+
+TEST_F(ShippedRig, PlugPanelFindsTheHiddenCameraAndGivesTheRigBackSolvedOrFailed) {
+    for (const bool solve : {true, false}) {
+        SCOPED_TRACE(solve ? "solved" : "failed");
+        if (!solve) {
+            TearDown();
+            SetUp();
+        }
+        // Solved at once when its one plug starts in a correct slot; failed at once when it
+        // starts in a wrong one with no move left.
+        engine::GameObject* lock = use(panel(solve, solve ? 10 : 0));
+        ASSERT_NE(lock, nullptr);
+        const engine::ObjectRef ref = lock->ref();
+        step();
+        EXPECT_EQ(lock->get_component<game::LHpanelLock>()->rig.views[0].get(), camera);
+        run(1.6);
+        EXPECT_EQ(container->locked, !solve);
+        expect_given_back(ref);
+    }
+}
+
+TEST_F(ShippedRig, BombThatGoesOffGivesTheRigBack) {
+    engine::GameObject* lock = use(k_bomb);
+    ASSERT_NE(lock, nullptr);
+    wire_up(*lock);
+    const engine::ObjectRef ref = lock->ref();
+    run(0.6);
+    EXPECT_TRUE(lock->get_component<game::LHbombLockTest>()->failure);
+    run(1.1);
+    EXPECT_TRUE(container->locked);
+    expect_given_back(ref);
+}
+
+} // namespace
+} // namespace lowlight::testing
