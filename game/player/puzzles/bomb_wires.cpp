@@ -15,6 +15,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "game/player/puzzles/lh_container.hpp"
 #include "kits/lockkit/lock_kinds.hpp"
@@ -31,6 +32,23 @@ constexpr const char* k_help =
 void show_child(engine::GameObject& parent, const char* name, const bool on) {
     if (engine::GameObject* child = parent.find_child(name)) {
         child->set_active(on);
+    }
+}
+
+constexpr const char* k_highlight_shader = "Self-Illumin/Diffuse";
+
+// The own material of the object's renderer; none without a renderer with a material.
+engine::MaterialInstance* material_of(const engine::GameObject* o) {
+    auto* renderer = o ? o->get_component<engine::MeshRenderer>() : nullptr;
+    if (!renderer || renderer->materials.empty() || !renderer->materials.front()) {
+        return nullptr;
+    }
+    return &renderer->material();
+}
+
+void colour(const engine::GameObject* o, const engine::Color& c) {
+    if (engine::MaterialInstance* m = material_of(o)) {
+        m->set_color("_Color", c);
     }
 }
 
@@ -75,17 +93,34 @@ void LHbombLockTest::start() {
                 continue;
             }
             show_child(*wire, "WireCut", false);
+            int role = -1;
             if (winWiresCount > 0) {
                 --winWiresCount;
                 wire->set_name("winWire");
+                role = 0;
             } else if (failWiresCount > 0) {
                 --failWiresCount;
                 wire->set_name("failWire");
+                role = 1;
             } else if (timerWiresCount > 0) {
                 --timerWiresCount;
                 wire->set_name("timerWire");
+                role = 2;
+            }
+            if (role >= 0) {
+                colour(wire, wireColors[static_cast<std::size_t>(role)]);
+                colour(wire->find_child("WireCut"), wireColors[static_cast<std::size_t>(role)]);
             }
         }
+    }
+    highlightShader = world().assets().find<engine::Shader>(k_highlight_shader);
+    if (!highlightShader) {
+        log().warnf("{}/LHbombLockTest: the asset table has no shader \"{}\"; highlights are "
+                    "not shown",
+                    game_object().path(), k_highlight_shader);
+    }
+    if (const engine::MaterialInstance* own = material_of(&game_object())) {
+        tempShader = own->shader();
     }
     if (engine::Animation* cutter = cutter_animation(cutterObject)) {
         cutter->play(cutterAnimation);
@@ -162,6 +197,11 @@ void LHbombLockTest::run_bomb() {
     }
     if (!isCuttingWire) {
         point();
+        for (const engine::ObjectRef& other : wires) {
+            if (other && other != currentWire) {
+                draw_with(other, tempShader);
+            }
+        }
         engine::Animation* cutter = cutter_animation(cutterObject);
         if (cutter && cutter->is_playing(cutterAnimation) && wireCutTimeCount > 0.0f) {
             wireCutTimeCount -= dt;
@@ -210,6 +250,7 @@ void LHbombLockTest::point() {
         show_child(*previous, "IconCut", true);
     }
     currentWire = wire.ref();
+    draw_with(currentWire, highlightShader);
     show_child(wire, "IconCut", false);
     engine::GameObject* cutter = cutterObject.get();
     if (!cutter) {
@@ -269,11 +310,25 @@ engine::Routine LHbombLockTest::StopCutting(const float delay) {
     }
 }
 
-// The beeper's light stays as scene data shows it: only the sound marks a beep.
 engine::Routine LHbombLockTest::HighlightObject(engine::ObjectRef target, const float beepTime) {
+    draw_with(target, highlightShader);
     play_once(soundBeep);
     co_await engine::wait(beepTime);
-    (void)target;
+    draw_with(target, tempShader);
+}
+
+void LHbombLockTest::draw_with(const engine::ObjectRef& target,
+                               const engine::Shader* shader) const {
+    engine::MaterialInstance* m = material_of(target.get());
+    if (!m) {
+        return;
+    }
+    if (!shader) {
+        shader = m->source().shader;
+    }
+    if (shader && m->shader() != shader) {
+        m->set_shader(world().assets(), shader->name);
+    }
 }
 
 engine::Routine LHbombLockTest::MoveTo(engine::ObjectRef movedObject,

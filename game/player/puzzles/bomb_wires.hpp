@@ -5,8 +5,10 @@
 // fast for too long sets it off and sends the container's fail list; the timer colour speeds the
 // countdown up. The puzzle hides the player when it starts and destroys itself when it ends.
 //
-// The pointer is touch 0: with no finger on the screen nothing is pointed at. Wires' colours and
-// highlight shaders are not shown: renderers here carry shared materials only.
+// The pointer is touch 0: with no finger on the screen nothing is pointed at. A wire's colour is
+// the "_Color" of its renderer's own material (and of its cut ends'); a highlight draws the
+// highlighted renderer with the shader "Self-Illumin/Diffuse" from the asset table, and the
+// puzzle's own renderer's shader gives it back. An object without a renderer shows neither.
 #pragma once
 
 #include <string>
@@ -57,6 +59,8 @@ public:
     int seconds = 0;
     bool success = false;
     bool failure = false;
+    const engine::Shader* highlightShader = nullptr;
+    const engine::Shader* tempShader = nullptr;
     engine::Transform* thisTransform = nullptr;
 
     void start() override;
@@ -84,6 +88,9 @@ private:
     engine::AudioSource* source() const;
     void play_once(const engine::AssetRef<engine::AudioClip>& clip) const;
     void show_timer(const std::string& text) const;
+    // The object's renderer drawn with the shader; without a shader to give back (the puzzle
+    // has no renderer), with its own material's shader.
+    void draw_with(const engine::ObjectRef& target, const engine::Shader* shader) const;
 };
 
 } // namespace game
