@@ -1,8 +1,13 @@
 // The kit's plug-panel wire: tells whether this wire crosses another. Its trigger collider
-// covers the middle of the wire; while another wire's collider is inside, `crossing` holds and
-// the wire glows in the warning colour, otherwise it shows its own emission colour. The glow is
-// state here (`emission`): renderers carry shared materials only.
+// covers the middle of the wire; while the collider of at least one other wire is inside,
+// `crossing` holds and the wire glows in the warning colour, otherwise it shows its own emission
+// colour. The glow is state here (`emission`): a line renderer carries no material.
+//
+// Like every trigger pair, two wires meet only when one of them moves with a rigid body (a
+// kinematic one on the wire or its plug will do).
 #pragma once
+
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/registry.hpp"
@@ -19,6 +24,11 @@ public:
     void awake() override { emission = emissionColor; }
     void on_trigger_enter(engine::Collider& other) override;
     void on_trigger_exit(engine::Collider& other) override;
+
+private:
+    // The other wires' colliders inside this one's; one leaving clears the flag only when it was
+    // the last (a collider switched off or gone inside gives no exit, and is dropped then).
+    std::vector<engine::Ref<engine::Collider>> inside_;
 };
 
 } // namespace kits

@@ -15,9 +15,9 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/mesh_renderer.hpp"
 #include "engine/render/text_mesh.hpp"
 #include "game/player/puzzles/lh_container.hpp"
+#include "game/player/puzzles/own_material.hpp"
 #include "kits/lockkit/lock_kinds.hpp"
 
 namespace game {
@@ -36,21 +36,6 @@ void show_child(engine::GameObject& parent, const char* name, const bool on) {
 }
 
 constexpr const char* k_highlight_shader = "Self-Illumin/Diffuse";
-
-// The own material of the object's renderer; none without a renderer with a material.
-engine::MaterialInstance* material_of(const engine::GameObject* o) {
-    auto* renderer = o ? o->get_component<engine::MeshRenderer>() : nullptr;
-    if (!renderer || renderer->materials.empty() || !renderer->materials.front()) {
-        return nullptr;
-    }
-    return &renderer->material();
-}
-
-void colour(const engine::GameObject* o, const engine::Color& c) {
-    if (engine::MaterialInstance* m = material_of(o)) {
-        m->set_color("_Color", c);
-    }
-}
 
 engine::Animation* cutter_animation(const engine::ObjectRef& cutter) {
     return cutter ? cutter->get_component<engine::Animation>() : nullptr;
@@ -108,8 +93,9 @@ void LHbombLockTest::start() {
                 role = 2;
             }
             if (role >= 0) {
-                colour(wire, wireColors[static_cast<std::size_t>(role)]);
-                colour(wire->find_child("WireCut"), wireColors[static_cast<std::size_t>(role)]);
+                set_main_colour(wire, wireColors[static_cast<std::size_t>(role)]);
+                set_main_colour(wire->find_child("WireCut"),
+                                wireColors[static_cast<std::size_t>(role)]);
             }
         }
     }
@@ -119,7 +105,7 @@ void LHbombLockTest::start() {
                     "not shown",
                     game_object().path(), k_highlight_shader);
     }
-    if (const engine::MaterialInstance* own = material_of(&game_object())) {
+    if (const engine::MaterialInstance* own = own_material(&game_object())) {
         tempShader = own->shader();
     }
     if (engine::Animation* cutter = cutter_animation(cutterObject)) {
@@ -319,7 +305,7 @@ engine::Routine LHbombLockTest::HighlightObject(engine::ObjectRef target, const 
 
 void LHbombLockTest::draw_with(const engine::ObjectRef& target,
                                const engine::Shader* shader) const {
-    engine::MaterialInstance* m = material_of(target.get());
+    engine::MaterialInstance* m = own_material(target.get());
     if (!m) {
         return;
     }

@@ -8,6 +8,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/line_renderer.hpp"
+#include "game/player/puzzles/own_material.hpp"
 #include "kits/lockkit/panel_wire.hpp"
 
 namespace game {
@@ -46,11 +47,17 @@ void LHpanelLock::start() {
         player->set_active(false);
     }
     UpdateWires();
+    start_routine(check_once_wires_met());
+}
+
+engine::Routine LHpanelLock::check_once_wires_met() {
+    const std::int64_t laid = time().fixed_time_us;
+    co_await engine::until([this, laid] { return time().fixed_time_us > laid; });
     CheckSuccess();
 }
 
 void LHpanelLock::update() {
-    if (failure || success || isMoving) {
+    if (failure || success || isMoving || plugging_) {
         return;
     }
     const engine::InputSystem& in = engine::input(world());
@@ -84,6 +91,9 @@ void LHpanelLock::PlugOut() {
         return;
     }
     currentPlug = plug->ref();
+    if (engine::GameObject* marker = currentSlot->find_child("CorrectSlot")) {
+        set_main_colour(marker, colorSlotWrong);
+    }
     start_routine(
         MoveTo(currentPlug, plug->transform().position() + glm::vec3(0.0f, 0.0f, 0.2f), 0.2f));
     plug->set_parent(nullptr);
@@ -95,6 +105,7 @@ engine::Routine LHpanelLock::PlugIn(engine::ObjectRef plugSlot) {
     if (!plug || !slot) {
         co_return;
     }
+    plugging_ = true;
     const glm::vec3 at = slot->transform().position();
     const glm::vec3 from = plug->transform().position();
     if (from.x != at.x || from.y != at.y) {
@@ -109,6 +120,7 @@ engine::Routine LHpanelLock::PlugIn(engine::ObjectRef plugSlot) {
     currentPlug = {};
     play_once(soundPlugIn);
     co_await engine::wait(0.2f);
+    plugging_ = false;
     CheckSuccess();
 }
 
@@ -161,9 +173,11 @@ void LHpanelLock::CheckSuccess() {
     for (const PlugEntry& entry : plugs) {
         engine::GameObject* plug = entry.plug.get();
         engine::GameObject* slot = plug ? plug->parent() : nullptr;
-        if (!slot || !slot->find_child("CorrectSlot")) {
+        engine::GameObject* marker = slot ? slot->find_child("CorrectSlot") : nullptr;
+        if (!marker) {
             continue;
         }
+        set_main_colour(marker, colorSlotCorrect);
         const engine::GameObject* w = plug->find_child("Wire");
         const auto* wire = w ? w->get_component<kits::PanelWire>() : nullptr;
         if (!wire || !wire->crossing) {

@@ -5,8 +5,14 @@
 // the outcome through `lockParent`.
 //
 // The pointer is touch 0; the pointer ray skips trigger colliders so that the wires' crossing
-// triggers do not swallow taps meant for the slots behind them. Slot markers' colours are not
-// shown: renderers carry shared materials only.
+// triggers do not swallow taps meant for the slots behind them. A slot marker's colour is the
+// "_Color" of its renderer's own material.
+//
+// Two things differ from a plain reading of the steps, each to keep the puzzle honest: taps are
+// ignored for the whole of a plug-in, also in the pause between its two moves (the plug is still
+// in hand then, and a second tap would count a second move); and the check a panel makes when it
+// starts waits for one physics step after the wires are laid, since whether two wires cross is
+// only known once their triggers have met.
 #pragma once
 
 #include <string>
@@ -78,7 +84,10 @@ public:
     void Exit();
 
 private:
+    engine::Routine check_once_wires_met();
     void play_once(const engine::AssetRef<engine::AudioClip>& clip) const;
+
+    bool plugging_ = false; // a PlugIn runs
 };
 
 } // namespace game

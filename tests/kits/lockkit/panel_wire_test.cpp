@@ -50,5 +50,33 @@ TEST_F(Wires, CrossingFollowsTheOtherWiresCollider) {
     EXPECT_EQ(a.emission, a.emissionColor);
 }
 
+TEST_F(Wires, CrossingHoldsUntilTheLastCrossingWireHasLeft) {
+    kits::PanelWire& a = wire("A", {0, 0, 0});
+    kits::PanelWire& b = wire("B", {0.5f, 0, 0});
+    kits::PanelWire& c = wire("C", {-0.5f, 0, 0});
+    run(0.1);
+    ASSERT_TRUE(a.crossing);
+
+    b.transform().set_position({5, 0, 0});
+    run(0.1);
+    EXPECT_TRUE(a.crossing) << "C still crosses A";
+    EXPECT_EQ(a.emission, a.warningColor);
+    EXPECT_FALSE(b.crossing);
+
+    c.transform().set_position({-5, 0, 0});
+    run(0.1);
+    EXPECT_FALSE(a.crossing);
+    EXPECT_EQ(a.emission, a.emissionColor);
+
+    // A crossing wire switched off inside gives no exit; it no longer counts once another leaves.
+    b.transform().set_position({0.5f, 0, 0});
+    c.transform().set_position({-0.5f, 0, 0});
+    run(0.1);
+    c.game_object().set_active(false);
+    b.transform().set_position({5, 0, 0});
+    run(0.1);
+    EXPECT_FALSE(a.crossing);
+}
+
 } // namespace
 } // namespace lowlight::testing
