@@ -16,6 +16,8 @@ void BatteryHolder::PickUp() {
     world().destroy(game_object());
 }
 
+// Any live camcorder will do, switched off or not: clearing touches only the stored keys, which
+// every camcorder shares, and leaves each camcorder's own state alone.
 void ClearData::awake() {
     if (CineCamera* camera = world().find_object_of_type<CineCamera>()) {
         camera->ClearSave();

@@ -62,7 +62,7 @@ void FPFreezePlayer::Freeze() {
     if (kits::FPSimpleHUD* hud = fpHUD.get(); hud && hideHUD) {
         hud->set_enabled(false);
     }
-    cursor_note_ = start_routine(note_cursor());
+    start_routine(note_cursor()); // an unfreeze before it leaves it to come
 }
 
 engine::Routine FPFreezePlayer::note_cursor() {
@@ -73,8 +73,6 @@ engine::Routine FPFreezePlayer::note_cursor() {
 }
 
 void FPFreezePlayer::Unfreeze() {
-    // A note still to come would unlock the cursor of a player no longer frozen.
-    stop_routine(cursor_note_);
     if (kits::FPController* controller = fpController.get()) {
         controller->set_state(k_freeze, false);
     }

@@ -56,7 +56,6 @@ public:
 
 private:
     engine::Routine note_cursor();
-    engine::RoutineHandle cursor_note_;
 };
 
 class CameraSnake : public engine::Component {

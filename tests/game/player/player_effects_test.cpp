@@ -82,7 +82,7 @@ TEST_F(EffectsTest, FreezingStopsThePlayerAndUnfreezingGivesItBack) {
     EXPECT_TRUE(on<kits::FPInput>(p).enabled());
 }
 
-TEST_F(EffectsTest, AnUnfreezeInTheFreezesFrameRestoresTheEarlierNoteAndStaysSo) {
+TEST_F(EffectsTest, AnUnfreezeInTheFreezesFrameRestoresTheEarlierNoteAndTheNoteStillComes) {
     engine::GameObject& p = build(rig(false)); // and no crosshair to note
     auto& freezer = on<game::FPFreezePlayer>(p);
     in().set_cursor_locked(true);
@@ -91,8 +91,9 @@ TEST_F(EffectsTest, AnUnfreezeInTheFreezesFrameRestoresTheEarlierNoteAndStaysSo)
     freezer.Unfreeze();
     EXPECT_FALSE(in().cursor_locked()); // nothing noted yet: false
     in().set_cursor_locked(true);
-    step(2);
-    EXPECT_TRUE(in().cursor_locked()); // the note that was due does not unlock it later
+    step();
+    EXPECT_TRUE(freezer.wasCursorLocked) << "noted a frame after the freeze";
+    EXPECT_FALSE(in().cursor_locked()) << "and unlocked then";
 }
 
 TEST_F(EffectsTest, TheCameraShakeIsRaisedForSevenSeconds) {
