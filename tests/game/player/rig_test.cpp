@@ -17,6 +17,7 @@
 #include "kits/fpc/damage_handler.hpp"
 #include "kits/fpc/player_event_handler.hpp"
 #include "kits/fpc/touch_controls.hpp"
+#include "tests/game/player/shipped_rig.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace lowlight::testing {
@@ -26,16 +27,9 @@ class Rig : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        // The rig as the shipped game has it: on the shipped asset table and layer names.
-        const std::string data = LOWLIGHT_SOURCE_DATA;
-        engine::AssetsRead assets = engine::read_assets(data);
-        ASSERT_TRUE(assets.errors.empty()) << assets.errors.front();
-        world().assets() = std::move(assets.table);
-        const engine::Template* t = world().assets().find<engine::Template>("PlayerRig");
-        ASSERT_NE(t, nullptr);
-        engine::SceneLoader loader(world(), engine::read_scene_set(data).set.layers);
-        rig = loader.instantiate(*t);
-        ASSERT_NE(rig, nullptr) << (log().lines().empty() ? "" : log().lines().back().text);
+        std::string error;
+        rig = instantiate_shipped_rig(world(), error);
+        ASSERT_NE(rig, nullptr) << error;
         step();
     }
     engine::GameObject* rig = nullptr;

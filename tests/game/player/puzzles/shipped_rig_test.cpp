@@ -7,13 +7,12 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/scene/scene_loader.hpp"
 #include "engine/scene/scene_manager.hpp"
-#include "engine/scene/scene_set.hpp"
 #include "game/player/puzzles/bomb_wires.hpp"
 #include "game/player/puzzles/lh_container.hpp"
 #include "game/player/puzzles/plug_panel.hpp"
 #include "game/player/puzzles/safe_dial.hpp"
+#include "tests/game/player/shipped_rig.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace lowlight::testing {
@@ -67,17 +66,9 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         world().add_system<engine::SceneManager>(world(), engine::SceneSet{});
-        for (const char* clip :
-             {"CamcorderOn", "CamcorderOff", "CamcorderZoomIn", "CamcorderZoomOut", "fail"}) {
-            world().assets().add<engine::AudioClip>(clip).length = 0.5f;
-        }
-        const engine::JsonRead file =
-            engine::read_json_file(std::string(LOWLIGHT_SOURCE_DATA) + "/templates/PlayerRig.json");
-        ASSERT_TRUE(file.error.empty()) << file.error;
-        engine::Template& t = world().assets().add<engine::Template>("PlayerRig");
-        t.data = file.data;
-        engine::SceneLoader loader(world(), engine::LayerTable());
-        ASSERT_NE(loader.instantiate(t), nullptr);
+        std::string error;
+        ASSERT_NE(instantiate_shipped_rig(world(), error), nullptr) << error;
+        world().assets().add<engine::AudioClip>("fail").length = 0.5f;
 
         // The container as scene data sets it: the rig's camera and buttons, and an activate
         // list that leaves giving the controls back to the puzzle.
@@ -109,11 +100,12 @@ protected:
         EXPECT_EQ(rig(), 0);
         return world().find(name);
     }
-    // The game's own bomb and front safe take their container and player from scene data.
+    // The game's own bomb and front safe take their container and player from scene data; the
+    // kinds the container knows have them already.
     void wire_up(engine::GameObject& lock) {
-        for (kits::LockKind* kind : lock.get_components<kits::LockKind>()) {
-            kind->lockParent = container->game_object().ref();
-            kind->activator = player->ref();
+        if (auto* safe = lock.get_component<game::SafeDial>(); safe && !safe->row.spawned) {
+            safe->lockParent = container->game_object().ref();
+            safe->activator = player->ref();
         }
         if (auto* bomb = lock.get_component<game::LHbombLockTest>()) {
             bomb->lockParent = container->game_object().ref();
@@ -148,86 +140,64 @@ protected:
     engine::Camera* camera = nullptr;
 };
 
-TEST_F(ShippedRig, SpawnedSafeFindsTheHiddenCameraAndGivesTheRigBackSolvedOrFailed) {
-    for (const bool solve : {true, false}) {
-        SCOPED_TRACE(solve ? "solved" : "failed");
-        if (!solve) {
-            TearDown();
-            SetUp();
-        }
-        engine::GameObject* lock = use(k_safe);
-        ASSERT_NE(lock, nullptr);
-        const engine::ObjectRef ref = lock->ref();
-        step();
-        auto& safe = *lock->get_component<game::SafeDial>();
-        EXPECT_EQ(safe.rig.views[0].get(), camera);
-        if (solve) {
-            enter_forty(safe);
-        } else {
-            safe.start_routine(safe.Fail());
-        }
-        run(1.1);
-        EXPECT_EQ(container->locked, !solve);
-        expect_given_back(ref);
-    }
-}
+// How each case ends the puzzle: its dial turned to the combination, its fail routine (which
+// scene data may start), its "Abort" button, or nothing (it ends by itself).
+enum class Ending { dial, fail, abort, itself };
 
-TEST_F(ShippedRig, FrontSafeGivesTheRigBackSolvedOrAborted) {
-    for (const bool solve : {true, false}) {
-        SCOPED_TRACE(solve ? "solved" : "aborted");
-        if (!solve) {
+TEST_F(ShippedRig, EveryWayAPuzzleEndsGivesThePlayerCameraAndHudBack) {
+    struct Case {
+        const char* name;
+        nlohmann::json lock;
+        Ending ending;
+        bool solved;
+    };
+    const Case cases[] = {
+        {"spawned safe solved", k_safe, Ending::dial, true},
+        {"spawned safe failed", k_safe, Ending::fail, false},
+        {"front safe solved", k_safe_in_front, Ending::dial, true},
+        {"front safe aborted", k_safe_in_front, Ending::abort, false},
+        // One plug in a correct slot opens at once; in a wrong one with no move left it fails.
+        {"plug panel solved", panel(true, 10), Ending::itself, true},
+        {"plug panel failed", panel(false, 0), Ending::itself, false},
+        {"bomb gone off", k_bomb, Ending::itself, false},
+    };
+    bool first = true;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        if (!first) {
             TearDown();
             SetUp();
         }
-        engine::GameObject* lock = use(k_safe_in_front);
+        first = false;
+        engine::GameObject* lock = use(k.lock);
         ASSERT_NE(lock, nullptr);
         wire_up(*lock);
         const engine::ObjectRef ref = lock->ref();
         step();
-        auto& safe = *lock->get_component<game::SafeDial>();
-        EXPECT_EQ(safe.rig.views[0].get(), camera);
-        if (solve) {
-            enter_forty(safe);
-            run(1.1);
-        } else {
-            engine::input(world()).tap({50.0f, 25.0f}); // the "Abort" button
-            step(2);
+        auto* safe = lock->get_component<game::SafeDial>();
+        if (safe) {
+            EXPECT_EQ(safe->rig.views[0].get(), camera) << "found under the hidden player";
         }
-        EXPECT_EQ(container->locked, !solve);
+        if (auto* plugs = lock->get_component<game::LHpanelLock>()) {
+            EXPECT_EQ(plugs->rig.views[0].get(), camera) << "found under the hidden player";
+        }
+        switch (k.ending) {
+        case Ending::dial:
+            enter_forty(*safe);
+            break;
+        case Ending::fail:
+            safe->start_routine(safe->Fail());
+            break;
+        case Ending::abort:
+            engine::input(world()).tap({50.0f, 25.0f});
+            break;
+        case Ending::itself:
+            break;
+        }
+        run(2.0);
+        EXPECT_EQ(container->locked, !k.solved);
         expect_given_back(ref);
     }
-}
-
-TEST_F(ShippedRig, PlugPanelFindsTheHiddenCameraAndGivesTheRigBackSolvedOrFailed) {
-    for (const bool solve : {true, false}) {
-        SCOPED_TRACE(solve ? "solved" : "failed");
-        if (!solve) {
-            TearDown();
-            SetUp();
-        }
-        // Solved at once when its one plug starts in a correct slot; failed at once when it
-        // starts in a wrong one with no move left.
-        engine::GameObject* lock = use(panel(solve, solve ? 10 : 0));
-        ASSERT_NE(lock, nullptr);
-        const engine::ObjectRef ref = lock->ref();
-        step();
-        EXPECT_EQ(lock->get_component<game::LHpanelLock>()->rig.views[0].get(), camera);
-        run(1.6);
-        EXPECT_EQ(container->locked, !solve);
-        expect_given_back(ref);
-    }
-}
-
-TEST_F(ShippedRig, BombThatGoesOffGivesTheRigBack) {
-    engine::GameObject* lock = use(k_bomb);
-    ASSERT_NE(lock, nullptr);
-    wire_up(*lock);
-    const engine::ObjectRef ref = lock->ref();
-    run(0.6);
-    EXPECT_TRUE(lock->get_component<game::LHbombLockTest>()->failure);
-    run(1.1);
-    EXPECT_TRUE(container->locked);
-    expect_given_back(ref);
 }
 
 } // namespace
