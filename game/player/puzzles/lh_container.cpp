@@ -4,6 +4,7 @@
 #include "engine/anim/animation.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/object_copy.hpp"
 #include "engine/core/world.hpp"
 #include "engine/scene/scene_manager.hpp"
 
@@ -69,14 +70,28 @@ MessageEntry MessageEntry::field_from_json(const nlohmann::json& j, engine::Fiel
     return entry;
 }
 
+LockObject LockObject::field_from_json(const nlohmann::json& j, engine::FieldContext& ctx) {
+    LockObject lock;
+    if (j.is_object()) {
+        lock.object = engine::FieldTraits<engine::ObjectRef>::from_json(j, ctx);
+    } else {
+        lock.asset = engine::FieldTraits<engine::AssetRef<engine::Template>>::from_json(j, ctx);
+    }
+    return lock;
+}
+
 void LHcontainer::start() {
     thisTransform = &transform();
     controlsType = "android";
     if (engine::GameObject* found = world().find_with_tag(activatorTag)) {
         activator = found->ref();
     }
-    if (lockobj) {
-        template_required_tool(world(), *lockobj, requiredTool);
+    if (lockobj.asset) {
+        template_required_tool(world(), *lockobj.asset, requiredTool);
+    } else if (const engine::GameObject* lock = lockobj.object.get()) {
+        if (const kits::LockKind* kind = first_lock_kind(*lock)) {
+            requiredTool = kind->requiredTool;
+        }
     }
 }
 
@@ -99,16 +114,29 @@ void LHcontainer::Activate() {
     if (!CheckRequiredTool()) {
         return;
     }
-    engine::GameObject* copy = scenes().instantiate(*lockobj, player->transform().position(),
-                                                    glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    const glm::vec3 at = player->transform().position();
+    const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+    engine::GameObject* copy = nullptr;
+    if (lockobj.asset) {
+        copy = scenes().instantiate(*lockobj.asset, at, upright);
+    } else if (const engine::GameObject* source = lockobj.object.get()) {
+        copy = engine::copy_object(world(), *source);
+        if (copy) {
+            copy->transform().set_position(at);
+            copy->transform().set_rotation(upright);
+        }
+    }
     if (!copy) {
-        return; // the loader has logged what is wrong with the template
+        return; // the loader or the copy has logged what is wrong, or the object is gone
     }
     if (kits::LockKind* lock = first_lock_kind(*copy)) {
         lock->lockParent = game_object().ref();
         lock->activator = activator;
     }
     player->set_active(false);
+    if (lockobj.object) {
+        copy->set_active(true); // a scene object kept switched off comes into play as its copy
+    }
 }
 
 void LHcontainer::FailActivate() {

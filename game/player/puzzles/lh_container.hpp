@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/assets.hpp"
+#include "engine/core/copy_map.hpp"
 #include "engine/core/registry.hpp"
 #include "game/player/player_rig.hpp"
 #include "kits/lockkit/lock_kinds.hpp"
@@ -32,11 +33,25 @@ struct MessageEntry {
     std::string method;
 
     static MessageEntry field_from_json(const nlohmann::json& j, engine::FieldContext& ctx);
+    void remap_refs(const engine::CopyMap& map) { engine::remap_refs(receiver, map); }
+};
+
+// The lock puzzle a container copies on use: a template of the asset table (scene data writes
+// its name) or an object of the scene ({"object": "Path"}), usually kept switched off, whose copy
+// keeps the references it has to the scene's objects (its container, the player) and is
+// switched on.
+struct LockObject {
+    engine::AssetRef<engine::Template> asset;
+    engine::ObjectRef object;
+
+    explicit operator bool() const { return asset || object; }
+    static LockObject field_from_json(const nlohmann::json& j, engine::FieldContext& ctx);
+    void remap_refs(const engine::CopyMap& map) { engine::remap_refs(object, map); }
 };
 
 class LHcontainer final : public kits::LockReceiver {
 public:
-    engine::AssetRef<engine::Template> lockobj;
+    LockObject lockobj;
     std::string activatorTag = "Player";
     engine::ObjectRef activator;
     PlayerRig rig{rig_row("LHcontainer")}; // PlayerCamera, HudoPause, HudoRun, HudoForvard, ...

@@ -20,6 +20,7 @@
 
 #include "engine/audio/audio.hpp"
 #include "engine/core/assets.hpp"
+#include "engine/core/copy_map.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/gui/gui.hpp"
 #include "engine/render/camera.hpp"
@@ -34,6 +35,10 @@ struct PlugEntry {
     engine::ObjectRef end;
 
     static PlugEntry field_from_json(const nlohmann::json& j, engine::FieldContext& ctx);
+    void remap_refs(const engine::CopyMap& map) {
+        engine::remap_refs(plug, map);
+        engine::remap_refs(end, map);
+    }
 };
 
 class LHpanelLock final : public kits::LockKind {

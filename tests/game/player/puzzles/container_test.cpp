@@ -8,7 +8,9 @@
 #include "engine/render/camera.hpp"
 #include "engine/scene/scene_loader.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "game/player/puzzles/bomb_wires.hpp"
 #include "game/player/puzzles/lh_container.hpp"
+#include "game/player/puzzles/plug_panel.hpp"
 #include "kits/lockkit/lock_kinds.hpp"
 #include "tests/support/fixture.hpp"
 
@@ -48,7 +50,7 @@ protected:
         animation.play_automatically = false;
         animation.add_clip(world().assets().find<engine::AnimationClip>("Take 001"));
         c = &box->add_component<LHcontainer>();
-        c->lockobj = engine::AssetRef<engine::Template>(lock_template("PickLock"));
+        c->lockobj.asset = engine::AssetRef<engine::Template>(lock_template("PickLock"));
         c->rig.views[0] = engine::Ref<engine::Camera>(camera);
         c->rig.pause = pause->ref();
         c->rig.run = run_button->ref();
@@ -212,11 +214,85 @@ TEST_F(Container, RequiredToolComesFromTheFirstLockKindOnTheTemplate) {
         engine::GameObject& o = make(k.name);
         auto& other = o.add_component<LHcontainer>();
         other.requiredTool = "kept";
-        other.lockobj = engine::AssetRef<engine::Template>(lock_template(k.name));
+        other.lockobj.asset = engine::AssetRef<engine::Template>(lock_template(k.name));
         step();
         EXPECT_EQ(other.requiredTool, k.tool);
         EXPECT_TRUE(other.CheckRequiredTool());
     }
+}
+
+TEST_F(Container, TheLockObjectMayBeASceneObjectWhoseCopyKeepsItsSceneReferences) {
+    // A bomb kept switched off in the scene, its container and player set by scene data.
+    engine::GameObject& bomb = make("BombLock");
+    bomb.set_active(false);
+    bomb.add_component<engine::AudioSource>().play_on_awake = false;
+    auto& source = bomb.add_component<game::LHbombLockTest>();
+    source.lockParent = box->ref();
+    source.activator = player->ref();
+    engine::GameObject& wire = make("Wire", &bomb);
+    source.wires = {wire.ref()};
+    // A plug panel likewise, its plugs inside it.
+    engine::GameObject& panel = make("PanelLock");
+    panel.set_active(false);
+    auto& plugs = panel.add_component<game::LHpanelLock>();
+    engine::GameObject& plug = make("Plug", &make("Slot", &panel));
+    plugs.plugs = {{plug.ref(), panel.ref()}};
+
+    c->lockobj = {{}, bomb.ref()};
+    c->Activate();
+    engine::GameObject* copy = world().find("BombLock(Clone)");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->active_self());
+    EXPECT_EQ(copy->transform().position(), glm::vec3(4, 1, 2));
+    const auto& copied = *copy->get_component<game::LHbombLockTest>();
+    EXPECT_EQ(copied.lockParent.get(), box);
+    EXPECT_EQ(copied.activator.get(), player);
+    EXPECT_EQ(copied.wires.front().get(), copy->find_child("Wire"));
+    EXPECT_FALSE(bomb.active_self()) << "the scene's own stays as it was, for the next use";
+    EXPECT_FALSE(player->active_self());
+
+    engine::GameObject& other = make("OtherBox");
+    auto& second = other.add_component<LHcontainer>();
+    second.lockobj = {{}, panel.ref()};
+    second.activatorTag = "none";
+    second.activator = player->ref();
+    player->set_active(true);
+    second.Activate();
+    engine::GameObject* panel_copy = world().find("PanelLock(Clone)");
+    ASSERT_NE(panel_copy, nullptr);
+    const auto& copied_plugs = panel_copy->get_component<game::LHpanelLock>()->plugs;
+    EXPECT_EQ(copied_plugs.front().plug.get(), panel_copy->find_child("Slot/Plug"));
+    EXPECT_EQ(copied_plugs.front().end.get(), panel_copy);
+    EXPECT_EQ(panel_copy->get_component<game::LHpanelLock>()->lockParent.get(), &other);
+    EXPECT_FALSE(log().contains("cannot be copied", engine::LogLevel::warning));
+}
+
+TEST_F(Container, SceneDataNamesTheLockObjectAsATemplateOrASceneObject) {
+    world().assets().add<engine::Template>("Pick").data = {
+        {"name", "Pick"}, {"components", {{{"type", "LHpickLock"}, {"requiredTool", "hairpin"}}}}};
+    const nlohmann::json level = nlohmann::json::parse(R"({"name": "Level", "children": [
+        {"name": "Lock", "active": false,
+         "components": [{"type": "LHpickLock", "requiredTool": "crowbar"}]},
+        {"name": "ByObject", "components": [
+          {"type": "LHcontainer", "activatorTag": "none", "lockobj": {"object": "Level/Lock"}}]},
+        {"name": "ByTemplate", "components": [
+          {"type": "LHcontainer", "activatorTag": "none", "lockobj": "Pick"}]}]})");
+    engine::SceneLoader loader(world(), engine::LayerTable());
+    const engine::BuildResult built = loader.build_tree(level, "level.json");
+    ASSERT_TRUE(built.ok()) << built.errors.front();
+    loader.spawn(built);
+    step();
+    engine::GameObject& root = *built.roots.front().object;
+    const auto& by_object = *root.find_child("ByObject")->get_component<LHcontainer>();
+    EXPECT_EQ(by_object.lockobj.object.get(), root.find_child("Lock"));
+    EXPECT_EQ(by_object.requiredTool, "crowbar");
+    const auto& by_template = *root.find_child("ByTemplate")->get_component<LHcontainer>();
+    EXPECT_EQ(by_template.lockobj.asset.get(), lock_template("Pick"));
+    EXPECT_EQ(by_template.requiredTool, "hairpin");
+
+    const nlohmann::json bad = nlohmann::json::parse(R"({"name": "Bad", "components": [
+        {"type": "LHcontainer", "lockobj": {"object": "Bad/Missing"}}]})");
+    EXPECT_FALSE(loader.build_tree(bad, "bad.json").ok());
 }
 
 TEST_F(Container, SceneDataNamesABadMessageEntry) {

@@ -7,6 +7,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/scene/scene_loader.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/player/puzzles/bomb_wires.hpp"
 #include "game/player/puzzles/lh_container.hpp"
@@ -89,28 +90,40 @@ protected:
         ASSERT_EQ(container->activator.get(), player);
     }
 
-    // Uses the container with this lock puzzle; returns the spawned copy.
+    // Uses the container with this lock puzzle; returns the spawned copy. The kinds the
+    // container knows come from templates, and it fills in their container and player; the
+    // game's own bomb and front safe are objects kept switched off in the scene, whose scene
+    // data names their container and player.
     engine::GameObject* use(const nlohmann::json& lock) {
         const std::string name = lock["name"].get<std::string>();
-        engine::Template& t = world().assets().add<engine::Template>(name);
-        t.data = lock;
-        container->lockobj = engine::AssetRef<engine::Template>(&t);
+        const bool known = lock["components"].back()["type"] == "LHsafeLock" ||
+                           lock["components"].back()["type"] == "LHpanelLock";
+        if (known) {
+            engine::Template& t = world().assets().add<engine::Template>(name);
+            t.data = lock;
+            container->lockobj.asset = engine::AssetRef<engine::Template>(&t);
+        } else {
+            nlohmann::json off = lock;
+            off["active"] = false;
+            engine::SceneLoader loader(world(), engine::LayerTable());
+            const engine::BuildResult built = loader.build_tree(off, "chapter.json");
+            EXPECT_TRUE(built.ok()) << (built.ok() ? "" : built.errors.front());
+            loader.spawn(built);
+            engine::GameObject& source = *built.roots.front().object;
+            if (auto* safe = source.get_component<game::SafeDial>()) {
+                safe->lockParent = container->game_object().ref();
+                safe->activator = player->ref();
+            }
+            if (auto* bomb = source.get_component<game::LHbombLockTest>()) {
+                bomb->lockParent = container->game_object().ref();
+                bomb->activator = player->ref();
+            }
+            container->lockobj.object = source.ref();
+        }
         container->Activate();
         EXPECT_FALSE(player->active_in_hierarchy());
         EXPECT_EQ(rig(), 0);
-        return world().find(name);
-    }
-    // The game's own bomb and front safe take their container and player from scene data; the
-    // kinds the container knows have them already.
-    void wire_up(engine::GameObject& lock) {
-        if (auto* safe = lock.get_component<game::SafeDial>(); safe && !safe->row.spawned) {
-            safe->lockParent = container->game_object().ref();
-            safe->activator = player->ref();
-        }
-        if (auto* bomb = lock.get_component<game::LHbombLockTest>()) {
-            bomb->lockParent = container->game_object().ref();
-            bomb->activator = player->ref();
-        }
+        return world().find(known ? name : name + "(Clone)");
     }
     // The player camera and the five HUD colliders: all on (1), all off (0) or mixed (-1).
     int rig() const {
@@ -171,7 +184,6 @@ TEST_F(ShippedRig, EveryWayAPuzzleEndsGivesThePlayerCameraAndHudBack) {
         first = false;
         engine::GameObject* lock = use(k.lock);
         ASSERT_NE(lock, nullptr);
-        wire_up(*lock);
         const engine::ObjectRef ref = lock->ref();
         step();
         auto* safe = lock->get_component<game::SafeDial>();
@@ -195,6 +207,7 @@ TEST_F(ShippedRig, EveryWayAPuzzleEndsGivesThePlayerCameraAndHudBack) {
             break;
         }
         run(2.0);
+        EXPECT_FALSE(log().contains("cannot be copied", engine::LogLevel::warning));
         EXPECT_EQ(container->locked, !k.solved);
         expect_given_back(ref);
     }
