@@ -1,8 +1,8 @@
 // The lock container: a safe, box or door that a lock puzzle guards. Used while locked, it takes
-// the player out of play and copies its lock puzzle to the player; once a solved puzzle has
-// unlocked it and used it again, it sends its activate list of messages by name (an `opendoor`
-// to a door, or its own `AnimateContainer`, which gives the controls back). A failed puzzle makes
-// it send its fail list.
+// the player out of play and copies its lock puzzle (a template, or an object of the scene, see
+// LockObject) to the player; once a solved puzzle has unlocked it and used it again, it sends its
+// activate list of messages by name (an `opendoor` to a door, or its own `AnimateContainer`,
+// which gives the controls back). A failed puzzle makes it send its fail list.
 //
 // The rig it switches is the player camera's camera component and the colliders of the HUD
 // buttons (`rig`); references that scene data leaves unset are skipped. The lock kinds it knows, in
