@@ -1,6 +1,6 @@
 // The menu's roads through `lowlight play` with the shipped scripts: a new game from an empty
-// store, continue from every chapter, starting over, quitting from the menu, and the photo
-// camera of the save-slot kit's scene over two launches.
+// store, continue from every chapter, a find remembered by the next launch, starting over,
+// quitting from the menu, and the photo camera of the save-slot kit's scene over two launches.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -82,6 +82,24 @@ TEST_F(MenuRoads, ContinueReachesTheSceneTheTableGivesForEachChapter) {
         EXPECT_EQ(r.status, 0) << c.level << "\n" << r.output;
         EXPECT_THAT(r.output, HasSubstr(std::string("end in ") + c.scene + "\n")) << c.level;
     }
+}
+
+TEST_F(MenuRoads, ADrawingFoundInOneLaunchIsListedInTheNotebookOfTheNext) {
+    // The notebook's script starts from the store the room's script leaves: its own store beside
+    // it says so, and playing the two on one store shows it.
+    const std::filesystem::path data(LOWLIGHT_SOURCE_DATA);
+    const std::filesystem::path prefs = dir / "prefs.json";
+    std::filesystem::copy_file(data / "scripts" / "level01_room.prefs.json", prefs);
+    const PlayRun found = play(prefs, "level01_room.txt");
+    ASSERT_EQ(found.status, 0) << found.output;
+    std::ifstream in(data / "scripts" / "level01_notebook.prefs.json");
+    const nlohmann::json later = nlohmann::json::parse(in);
+    for (const auto& [key, value] : later.at("ints").items()) {
+        EXPECT_EQ(stored_int(prefs, key), value.get<int>()) << key;
+    }
+    EXPECT_EQ(stored_int(prefs, "ZapR1"), 1);
+    const PlayRun listed = play(prefs, "level01_notebook.txt");
+    EXPECT_EQ(listed.status, 0) << listed.output;
 }
 
 TEST_F(MenuRoads, StartingOverGoesThroughThePromptAndClearsNoKey) {
