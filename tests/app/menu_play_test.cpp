@@ -1,6 +1,7 @@
 // The menu's roads through `lowlight play` with the shipped scripts: a new game from an empty
-// store, continue from every chapter, a find remembered by the next launch, starting over,
-// quitting from the menu, and the photo camera of the save-slot kit's scene over two launches.
+// store, continue from every chapter, a find remembered by the next launch, a save slot of the
+// first chapter loaded again, starting over, quitting from the menu, and the photo camera of the
+// save-slot kit's scene over two launches.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -100,6 +101,34 @@ TEST_F(MenuRoads, ADrawingFoundInOneLaunchIsListedInTheNotebookOfTheNext) {
     EXPECT_EQ(stored_int(prefs, "ZapR1"), 1);
     const PlayRun listed = play(prefs, "level01_notebook.txt");
     EXPECT_EQ(listed.status, 0) << listed.output;
+}
+
+TEST_F(MenuRoads, ASlotSavedInTheFirstChapterComesBackWithItsUsedUpTriggers) {
+    // The slot script starts from the store the saving script leaves once the kit's menu has
+    // chosen slot 1 (Load 1, NmSav 1): its own store beside it says so, and playing the two on
+    // one store shows it.
+    const std::filesystem::path data(LOWLIGHT_SOURCE_DATA);
+    const std::filesystem::path prefs = dir / "prefs.json";
+    std::filesystem::copy_file(data / "scripts" / "level00_saves.prefs.json", prefs);
+    const PlayRun saved = play(prefs, "level00_saves.txt");
+    ASSERT_EQ(saved.status, 0) << saved.output;
+    nlohmann::json store;
+    {
+        std::ifstream in(prefs);
+        store = nlohmann::json::parse(in);
+    }
+    store["ints"]["Load"] = 1;
+    store["ints"]["NmSav"] = 1;
+    std::ofstream(prefs) << store.dump();
+    std::ifstream in(data / "scripts" / "level00_slot.prefs.json");
+    const nlohmann::json later = nlohmann::json::parse(in);
+    for (const char* kind : {"ints", "floats", "strings"}) {
+        for (const auto& [key, value] : later.at(kind).items()) {
+            EXPECT_EQ(store.at(kind).value(key, nlohmann::json()), value) << kind << " " << key;
+        }
+    }
+    const PlayRun loaded = play(prefs, "level00_slot.txt");
+    EXPECT_EQ(loaded.status, 0) << loaded.output;
 }
 
 TEST_F(MenuRoads, StartingOverGoesThroughThePromptAndClearsNoKey) {
