@@ -4,6 +4,7 @@
 // save-slot kit's scene over two launches.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -47,6 +48,35 @@ protected:
         std::ifstream in(file);
         return nlohmann::json::parse(in).at("ints").value(key, 0);
     }
+    // Plays the shipped script `first` on a copy of its own store, lets `between` change what
+    // it left (what another launch would have written meanwhile), then `second` on the same
+    // store, whose own store beside it must hold what the first left.
+    void play_one_after_the_other(
+        const std::string& first, const std::string& second,
+        const std::function<void(nlohmann::json&)>& between = [](nlohmann::json&) {}) const {
+        const std::filesystem::path scripts =
+            std::filesystem::path(LOWLIGHT_SOURCE_DATA) / "scripts";
+        const std::filesystem::path prefs = dir / "prefs.json";
+        std::filesystem::copy_file(scripts / (first + ".prefs.json"), prefs);
+        const PlayRun one = play(prefs, first + ".txt");
+        ASSERT_EQ(one.status, 0) << one.output;
+        nlohmann::json left;
+        {
+            std::ifstream in(prefs);
+            left = nlohmann::json::parse(in);
+        }
+        between(left);
+        std::ofstream(prefs) << left.dump();
+        std::ifstream own(scripts / (second + ".prefs.json"));
+        const nlohmann::json expected = nlohmann::json::parse(own);
+        for (const auto& [kind, keys] : expected.items()) {
+            for (const auto& [key, value] : keys.items()) {
+                EXPECT_EQ(left.at(kind).value(key, nlohmann::json()), value) << kind << " " << key;
+            }
+        }
+        const PlayRun two = play(prefs, second + ".txt");
+        EXPECT_EQ(two.status, 0) << two.output;
+    }
 };
 
 TEST_F(MenuRoads, ANewGameFromAnEmptyStoreThenContinueAndQuitOnTheSameStore) {
@@ -86,49 +116,18 @@ TEST_F(MenuRoads, ContinueReachesTheSceneTheTableGivesForEachChapter) {
 }
 
 TEST_F(MenuRoads, ADrawingFoundInOneLaunchIsListedInTheNotebookOfTheNext) {
-    // The notebook's script starts from the store the room's script leaves: its own store beside
-    // it says so, and playing the two on one store shows it.
-    const std::filesystem::path data(LOWLIGHT_SOURCE_DATA);
-    const std::filesystem::path prefs = dir / "prefs.json";
-    std::filesystem::copy_file(data / "scripts" / "level01_room.prefs.json", prefs);
-    const PlayRun found = play(prefs, "level01_room.txt");
-    ASSERT_EQ(found.status, 0) << found.output;
-    std::ifstream in(data / "scripts" / "level01_notebook.prefs.json");
-    const nlohmann::json later = nlohmann::json::parse(in);
-    for (const auto& [key, value] : later.at("ints").items()) {
-        EXPECT_EQ(stored_int(prefs, key), value.get<int>()) << key;
-    }
-    EXPECT_EQ(stored_int(prefs, "ZapR1"), 1);
-    const PlayRun listed = play(prefs, "level01_notebook.txt");
-    EXPECT_EQ(listed.status, 0) << listed.output;
+    // The notebook's script starts from the store the room's script leaves.
+    play_one_after_the_other("level01_room", "level01_notebook");
+    EXPECT_EQ(stored_int(dir / "prefs.json", "ZapR1"), 1);
 }
 
 TEST_F(MenuRoads, ASlotSavedInTheFirstChapterComesBackWithItsUsedUpTriggers) {
     // The slot script starts from the store the saving script leaves once the kit's menu has
-    // chosen slot 1 (Load 1, NmSav 1): its own store beside it says so, and playing the two on
-    // one store shows it.
-    const std::filesystem::path data(LOWLIGHT_SOURCE_DATA);
-    const std::filesystem::path prefs = dir / "prefs.json";
-    std::filesystem::copy_file(data / "scripts" / "level00_saves.prefs.json", prefs);
-    const PlayRun saved = play(prefs, "level00_saves.txt");
-    ASSERT_EQ(saved.status, 0) << saved.output;
-    nlohmann::json store;
-    {
-        std::ifstream in(prefs);
-        store = nlohmann::json::parse(in);
-    }
-    store["ints"]["Load"] = 1;
-    store["ints"]["NmSav"] = 1;
-    std::ofstream(prefs) << store.dump();
-    std::ifstream in(data / "scripts" / "level00_slot.prefs.json");
-    const nlohmann::json later = nlohmann::json::parse(in);
-    for (const char* kind : {"ints", "floats", "strings"}) {
-        for (const auto& [key, value] : later.at(kind).items()) {
-            EXPECT_EQ(store.at(kind).value(key, nlohmann::json()), value) << kind << " " << key;
-        }
-    }
-    const PlayRun loaded = play(prefs, "level00_slot.txt");
-    EXPECT_EQ(loaded.status, 0) << loaded.output;
+    // chosen slot 1.
+    play_one_after_the_other("level00_saves", "level00_slot", [](nlohmann::json& store) {
+        store["ints"]["Load"] = 1;
+        store["ints"]["NmSav"] = 1;
+    });
 }
 
 TEST_F(MenuRoads, StartingOverGoesThroughThePromptAndClearsNoKey) {
