@@ -227,6 +227,9 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     engine::WorldSettings settings;
     settings.prefs_path = prefs;
     settings.seed = options.seed;
+    if (!options.realtime) {
+        settings.wall_clock_start = k_headless_clock_start;
+    }
     engine::World world(registry, settings);
     engine::install_systems(world);
     engine::SceneManager& scenes = engine::SceneManager::install(world, options.scenes);

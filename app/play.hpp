@@ -19,6 +19,9 @@ class World;
 
 namespace app {
 
+// 2000-01-01 00:00:00, in seconds since 1970.
+inline constexpr std::int64_t k_headless_clock_start = 946'684'800;
+
 struct PlayOptions {
     std::filesystem::path scenes; // the scene set's folder
     std::string script;           // a file, or "-" for standard input
@@ -26,7 +29,10 @@ struct PlayOptions {
     std::filesystem::path prefs;
     std::uint64_t seed = 0;
     std::optional<double> until; // stop at this much game time
-    bool realtime = false;       // pace frames to the clock
+    // Pace frames to the clock; the game then also reads the machine's date and time. Without
+    // it the game's clock reads k_headless_clock_start when the run begins and moves on with
+    // the run's frames, so a run's log is the same on every machine and every launch.
+    bool realtime = false;
     // Called with the world, its systems installed, before the first scene loads.
     std::function<void(engine::World&)> on_world;
 };

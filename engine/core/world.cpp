@@ -11,7 +11,8 @@ namespace engine {
 
 World::World(const Registry& registry, WorldSettings settings)
     : registry_(registry), prefs_(settings.prefs_path), random_(settings.seed),
-      data_folder_(data_folder_for(settings.prefs_path)), routines_(*this) {
+      data_folder_(data_folder_for(settings.prefs_path)),
+      wall_clock_start_(settings.wall_clock_start), routines_(*this) {
     log_.set_clock([this] { return time_.time_us; });
     log_.set_echo(settings.echo_log);
     set_frame_step(settings.frame_step);
@@ -24,6 +25,19 @@ World::World(const Registry& registry, WorldSettings settings)
 World::~World() {
     shutdown();
     systems_.clear();
+}
+
+std::tm World::local_time() const {
+    std::tm out{};
+    if (wall_clock_start_) {
+        const auto now =
+            static_cast<std::time_t>(*wall_clock_start_ + time_.real_time_us / 1'000'000);
+        gmtime_r(&now, &out);
+    } else {
+        const std::time_t now = std::time(nullptr);
+        localtime_r(&now, &out);
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------- hook lists

@@ -22,8 +22,10 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -75,6 +77,11 @@ struct WorldSettings {
     std::uint64_t seed = 0;
     double frame_step = 1.0 / 30.0; // real seconds per frame in a headless run
     bool echo_log = false;
+    // What the game reads as the local date and time (a save slot's stamp, a menu's clock).
+    // Unset: the machine's own. Set: this moment (seconds since 1970-01-01 00:00:00, read as a
+    // date and time of no time zone) when the run begins, moving on with the run's real time, so
+    // that a run reads the same dates and times on every machine and every launch.
+    std::optional<std::int64_t> wall_clock_start;
 };
 
 class World {
@@ -92,6 +99,8 @@ public:
     // Where the game keeps files of its own: the preferences file's folder (see data_folder.hpp);
     // empty when the preferences live in memory only.
     const std::filesystem::path& data_folder() const { return data_folder_; }
+    // The local date and time now (see WorldSettings::wall_clock_start).
+    std::tm local_time() const;
     RoutineScheduler& routines() { return routines_; }
     // Writes to the transforms that a system watches (see Transform).
     TransformWatch& transform_watch() { return transform_watch_; }
@@ -308,6 +317,7 @@ private:
     Time time_;
     AssetTable assets_;
     std::filesystem::path data_folder_;
+    std::optional<std::int64_t> wall_clock_start_;
     RoutineScheduler routines_;
     TransformWatch transform_watch_;
     std::vector<std::unique_ptr<System>> systems_;

@@ -16,13 +16,6 @@ namespace game {
 
 namespace {
 
-std::tm local_now() {
-    const std::time_t now = std::time(nullptr);
-    std::tm out{};
-    localtime_r(&now, &out);
-    return out;
-}
-
 std::string slot_key(const char* prefix, const int n) {
     return prefix + std::to_string(n);
 }
@@ -50,14 +43,12 @@ bool slot_in_range(const engine::Component& self, const int n, const std::size_t
 
 } // namespace
 
-std::string local_time_stamp() {
-    const std::tm t = local_now();
+std::string local_time_stamp(const std::tm& t) {
     return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", t.tm_mon + 1, t.tm_mday,
                        t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
 }
 
-std::string local_clock_text() {
-    const std::tm t = local_now();
+std::string local_clock_text(const std::tm& t) {
     return std::to_string(t.tm_hour) + ":" + std::to_string(t.tm_min);
 }
 
@@ -151,7 +142,7 @@ void Menu::apply_options() {
 
 void Menu::update() {
     if (TextTime) {
-        TextTime->text = local_clock_text();
+        TextTime->text = local_clock_text(world().local_time());
     }
 }
 
@@ -389,7 +380,7 @@ void LoadSave::PlayerSaved(const int numSaved) {
     prefs().set_float(slot_key("LoadX", n), at.x);
     prefs().set_float(slot_key("LoadY", n), at.y);
     prefs().set_float(slot_key("LoadZ", n), at.z);
-    prefs().set_string(slot_key("TimeSave", n), local_time_stamp());
+    prefs().set_string(slot_key("TimeSave", n), local_time_stamp(world().local_time()));
     prefs().set_int(slot_key("Saved", n), 1);
     prefs().set_int("Sav", 1);
     if (_SavedTriggers) {

@@ -11,6 +11,7 @@
 // since a longer index would read as another slot's key.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,11 @@
 
 namespace game {
 
-// The local date and time as the slot's time stamp ("MM/DD/YYYY HH:MM:SS").
-std::string local_time_stamp();
-// The local hour and minute without leading zeros (9:05 reads "9:5").
-std::string local_clock_text();
+// A local date and time (the world's, World::local_time) as the slot's time stamp
+// ("MM/DD/YYYY HH:MM:SS").
+std::string local_time_stamp(const std::tm& t);
+// Its hour and minute without leading zeros (9:05 reads "9:5").
+std::string local_clock_text(const std::tm& t);
 
 // The simple walking controller of the kit's game scene: moves its object by the "Horizontal"
 // and "Vertical" axes; the back-key menu switches it off while the menu is open.

@@ -1,8 +1,10 @@
 // The menu's roads through `lowlight play` with the shipped scripts: a new game from an empty
-// store, continue from every chapter, starting over, quitting from the menu, and the photo
-// camera of the save-slot kit's scene over two launches.
+// store, continue from every chapter, a find remembered by the next launch, a save slot of the
+// first chapter loaded again, starting over, quitting from the menu, and the photo camera of the
+// save-slot kit's scene over two launches.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -46,6 +48,35 @@ protected:
         std::ifstream in(file);
         return nlohmann::json::parse(in).at("ints").value(key, 0);
     }
+    // Plays the shipped script `first` on a copy of its own store, lets `between` change what
+    // it left (what another launch would have written meanwhile), then `second` on the same
+    // store, whose own store beside it must hold what the first left.
+    void play_one_after_the_other(
+        const std::string& first, const std::string& second,
+        const std::function<void(nlohmann::json&)>& between = [](nlohmann::json&) {}) const {
+        const std::filesystem::path scripts =
+            std::filesystem::path(LOWLIGHT_SOURCE_DATA) / "scripts";
+        const std::filesystem::path prefs = dir / "prefs.json";
+        std::filesystem::copy_file(scripts / (first + ".prefs.json"), prefs);
+        const PlayRun one = play(prefs, first + ".txt");
+        ASSERT_EQ(one.status, 0) << one.output;
+        nlohmann::json left;
+        {
+            std::ifstream in(prefs);
+            left = nlohmann::json::parse(in);
+        }
+        between(left);
+        std::ofstream(prefs) << left.dump();
+        std::ifstream own(scripts / (second + ".prefs.json"));
+        const nlohmann::json expected = nlohmann::json::parse(own);
+        for (const auto& [kind, keys] : expected.items()) {
+            for (const auto& [key, value] : keys.items()) {
+                EXPECT_EQ(left.at(kind).value(key, nlohmann::json()), value) << kind << " " << key;
+            }
+        }
+        const PlayRun two = play(prefs, second + ".txt");
+        EXPECT_EQ(two.status, 0) << two.output;
+    }
 };
 
 TEST_F(MenuRoads, ANewGameFromAnEmptyStoreThenContinueAndQuitOnTheSameStore) {
@@ -82,6 +113,21 @@ TEST_F(MenuRoads, ContinueReachesTheSceneTheTableGivesForEachChapter) {
         EXPECT_EQ(r.status, 0) << c.level << "\n" << r.output;
         EXPECT_THAT(r.output, HasSubstr(std::string("end in ") + c.scene + "\n")) << c.level;
     }
+}
+
+TEST_F(MenuRoads, ADrawingFoundInOneLaunchIsListedInTheNotebookOfTheNext) {
+    // The notebook's script starts from the store the room's script leaves.
+    play_one_after_the_other("level01_room", "level01_notebook");
+    EXPECT_EQ(stored_int(dir / "prefs.json", "ZapR1"), 1);
+}
+
+TEST_F(MenuRoads, ASlotSavedInTheFirstChapterComesBackWithItsUsedUpTriggers) {
+    // The slot script starts from the store the saving script leaves once the kit's menu has
+    // chosen slot 1.
+    play_one_after_the_other("level00_saves", "level00_slot", [](nlohmann::json& store) {
+        store["ints"]["Load"] = 1;
+        store["ints"]["NmSav"] = 1;
+    });
 }
 
 TEST_F(MenuRoads, StartingOverGoesThroughThePromptAndClearsNoKey) {

@@ -45,6 +45,7 @@ void WorldTest::make_world() {
     engine::WorldSettings settings;
     settings.prefs_path = prefs_path;
     settings.frame_step = frame_step;
+    settings.wall_clock_start = wall_clock_start;
     world_ = std::make_unique<engine::World>(registry(), settings);
     world_->lock_frame_step(true);
     engine::install_systems(*world_);

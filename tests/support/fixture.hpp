@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,9 @@ protected:
     virtual const engine::Registry& registry() { return full_registry(); }
 
     double frame_step = 1.0 / 64.0;
+    // The world's date and time (see engine::WorldSettings::wall_clock_start); unset: the
+    // machine's.
+    std::optional<std::int64_t> wall_clock_start;
     std::filesystem::path dir;
     std::filesystem::path prefs_path;
     std::unique_ptr<engine::World> world_;

@@ -98,6 +98,12 @@ TEST_F(SaveSlotsTest, FreshInstallShowsNoSavesAndRefusesToLoadSlots) {
 // and three slot labels.
 class SlotGame : public SaveSlotsTest {
 protected:
+    // The world's clock reads 2000-01-01 13:05:09 as the test begins.
+    void SetUp() override {
+        wall_clock_start = 946'684'800 + 13 * 3600 + 5 * 60 + 9;
+        SaveSlotsTest::SetUp();
+    }
+
     void build(const std::vector<int>& used_up, const int trigger_count = 5,
                const int slot_count = 3) {
         for (int j = 0; j < trigger_count; ++j) {
@@ -143,9 +149,9 @@ TEST_F(SlotGame, SavingStoresPositionTimeStampAndUsedUpTriggers) {
     EXPECT_FLOAT_EQ(prefs().get_float("LoadX2"), 7.0f);
     EXPECT_FLOAT_EQ(prefs().get_float("LoadY2"), 0.5f);
     EXPECT_FLOAT_EQ(prefs().get_float("LoadZ2"), -4.0f);
-    const std::string stamp = prefs().get_string("TimeSave2");
-    EXPECT_FALSE(stamp.empty());
-    EXPECT_EQ(labels[2]->text, "Saved: " + stamp);
+    // The stamp is the world's date and time, so a run saves the same stamp on every machine.
+    EXPECT_EQ(prefs().get_string("TimeSave2"), "01/01/2000 13:05:09");
+    EXPECT_EQ(labels[2]->text, "Saved: 01/01/2000 13:05:09");
     const int expected[5] = {0, 1, 0, 1, 0};
     for (int j = 0; j < 5; ++j) {
         ASSERT_TRUE(prefs().has("NmN2" + std::to_string(j))) << j;
@@ -261,6 +267,28 @@ TEST_F(SaveSlotsTest, MenuLabelsTheSavedSlotsAndLoadsOne) {
     EXPECT_TRUE(loading->active_self());
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0].scene, "Continue");
+}
+
+// The world's clock reads 2000-01-01 09:04:59 as the test begins.
+class MenuClock : public SaveSlotsTest {
+protected:
+    void SetUp() override {
+        wall_clock_start = 946'684'800 + 9 * 3600 + 4 * 60 + 59;
+        SaveSlotsTest::SetUp();
+    }
+};
+
+TEST_F(MenuClock, TheMenusClockShowsTheWorldsHourAndMinuteWithoutLeadingZeros) {
+    begin("MainMenu");
+    engine::GameObject& holder = panel("MenuHolder", false);
+    game::Menu& menu = menu_on(holder);
+    engine::Text& clock = label("Clock");
+    menu.TextTime = engine::Ref<engine::Text>(&clock);
+    holder.set_active(true);
+    step();
+    EXPECT_EQ(clock.text, "9:4");
+    run(1.0);
+    EXPECT_EQ(clock.text, "9:5");
 }
 
 TEST_F(SaveSlotsTest, OptionsApplyVolumeQualityAndResolution) {
