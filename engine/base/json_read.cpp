@@ -1,0 +1,236 @@
+// The bounded JSON reader and the exact number conversions.
+#include "engine/base/json_read.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+// "line L, column C" of a byte offset (1-based; the column counts bytes).
+std::string where_in(const std::string_view text, const std::size_t offset) {
+    const std::size_t end = std::min(offset, text.size());
+    std::size_t line = 1;
+    std::size_t line_start = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            line_start = i + 1;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(end - line_start + 1);
+}
+
+// The offset of the first bracket that opens a level deeper than max_depth.
+std::size_t too_deep_at(const std::string_view text, const int max_depth) {
+    int depth = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > max_depth) {
+                return i;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return text.size();
+}
+
+// The exception's own words, without the library's "[json.exception.x.n]" tag and without
+// its position, which the caller writes in the same form for every kind of fault.
+std::string fault_of(const json::exception& e) {
+    std::string text = e.what();
+    if (const auto tag = text.find("] "); tag != std::string::npos) {
+        text.erase(0, tag + 2);
+    }
+    if (text.rfind("parse error", 0) == 0) {
+        if (const auto colon = text.find(": "); colon != std::string::npos) {
+            text.erase(0, colon + 2);
+        }
+    }
+    return text;
+}
+
+// Builds the value as the library's own reader does, one level a bracket, and stops at the
+// depth bound before anything deeper exists.
+class BoundedBuilder {
+public:
+    BoundedBuilder(json& root, const std::string_view text, const int max_depth)
+        : root_(root), text_(text), max_depth_(max_depth) {}
+
+    bool null() { return put(nullptr); }
+    bool boolean(const bool value) { return put(value); }
+    bool number_integer(const json::number_integer_t value) { return put(value); }
+    bool number_unsigned(const json::number_unsigned_t value) { return put(value); }
+    bool number_float(const json::number_float_t value, const std::string& /*as written*/) {
+        return put(value);
+    }
+    bool string(std::string& value) { return put(std::move(value)); }
+    bool binary(json::binary_t& /*bytes*/) { return false; } // JSON text holds none
+    bool start_object(std::size_t /*size*/) { return open(json::value_t::object); }
+    bool key(std::string& key) {
+        slot_ = &(*open_.back())[std::move(key)];
+        return true;
+    }
+    bool end_object() {
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t /*size*/) { return open(json::value_t::array); }
+    bool end_array() {
+        open_.pop_back();
+        return true;
+    }
+    bool parse_error(const std::size_t position, const std::string& /*last token*/,
+                     const json::exception& e) {
+        error_ = "parse error at " + where_in(text_, position) + ": " + fault_of(e);
+        return false;
+    }
+
+    std::string error() const {
+        if (!error_.empty() || !too_deep_) {
+            return error_;
+        }
+        return "parse error at " + where_in(text_, too_deep_at(text_, max_depth_)) +
+               ": nested deeper than " + std::to_string(max_depth_) + " levels";
+    }
+
+private:
+    template <class V>
+    json* place(V&& value) {
+        if (open_.empty()) {
+            root_ = json(std::forward<V>(value));
+            return &root_;
+        }
+        json& parent = *open_.back();
+        if (parent.is_array()) {
+            return &parent.emplace_back(std::forward<V>(value));
+        }
+        *slot_ = json(std::forward<V>(value));
+        return slot_;
+    }
+    template <class V>
+    bool put(V&& value) {
+        place(std::forward<V>(value));
+        return true;
+    }
+    bool open(const json::value_t type) {
+        if (static_cast<int>(open_.size()) >= max_depth_) {
+            too_deep_ = true;
+            return false;
+        }
+        open_.push_back(place(type));
+        return true;
+    }
+
+    json& root_;
+    std::string_view text_;
+    int max_depth_;
+    std::vector<json*> open_; // the containers being filled, outermost first
+    json* slot_ = nullptr;    // the member of the innermost object whose key came last
+    bool too_deep_ = false;
+    std::string error_;
+};
+
+} // namespace
+
+JsonParse parse_json(const std::string_view text, const int max_depth) {
+    JsonParse out;
+    BoundedBuilder builder(out.value, text, max_depth);
+    bool parsed = false;
+    try {
+        parsed = json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const json::exception& e) {
+        // The reader reports its faults through parse_error; this is only a last guard.
+        out.error = "parse error: " + fault_of(e);
+    }
+    if (!parsed) {
+        if (out.error.empty()) {
+            out.error = builder.error();
+        }
+        if (out.error.empty()) {
+            out.error = "parse error";
+        }
+        out.value = json();
+    }
+    return out;
+}
+
+std::optional<std::int64_t> json_integer(const json& value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            return static_cast<std::int64_t>(number);
+        }
+        return std::nullopt;
+    }
+    if (value.is_number_integer()) {
+        return value.get<std::int64_t>();
+    }
+    return std::nullopt;
+}
+
+std::optional<int> json_int(const json& value) {
+    const std::optional<std::int64_t> number = json_integer(value);
+    if (number && *number >= std::numeric_limits<int>::min() &&
+        *number <= std::numeric_limits<int>::max()) {
+        return static_cast<int>(*number);
+    }
+    return std::nullopt;
+}
+
+std::optional<float> json_float(const json& value) {
+    if (!value.is_number()) {
+        return std::nullopt;
+    }
+    const double number = value.get<double>();
+    if (!(std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+        return std::nullopt;
+    }
+    return static_cast<float>(number);
+}
+
+std::string json_brief(const json& value) {
+    constexpr std::size_t k_shown = 32;
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (text.size() <= k_shown) {
+            return json(text).dump(-1, ' ', true);
+        }
+        std::size_t cut = k_shown;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+            --cut; // not inside a UTF-8 sequence
+        }
+        return json(text.substr(0, cut)).dump(-1, ' ', true) + "...";
+    }
+    if (value.is_array() || value.is_object()) {
+        const bool small = value.size() <= 4 && std::all_of(value.begin(), value.end(),
+                                                             [](const json& element) {
+                                                                 return element.is_primitive() &&
+                                                                        !element.is_string();
+                                                             });
+        if (small) {
+            return value.dump();
+        }
+        return value.is_array() ? "a list of " + std::to_string(value.size()) + " values"
+                                : "an object of " + std::to_string(value.size()) + " keys";
+    }
+    return value.dump();
+}
+
+} // namespace engine
