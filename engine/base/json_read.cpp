@@ -12,7 +12,7 @@ namespace {
 
 using nlohmann::json;
 
-// "line L, column C" of a byte offset (1-based; the column counts bytes).
+// "line L, column C" of a byte offset (both 1-based; the column counts bytes).
 std::string where_in(const std::string_view text, const std::size_t offset) {
     const std::size_t end = std::min(offset, text.size());
     std::size_t line = 1;
@@ -67,11 +67,14 @@ std::string fault_of(const json::exception& e) {
 }
 
 // Builds the value as the library's own reader does, one level a bracket, and stops at the
-// depth bound before anything deeper exists.
+// depth bound before anything deeper exists. With a stream, the list under the top object's
+// member of that key is never built whole: each element is built on its own, handed over as
+// soon as it is complete, and dropped.
 class BoundedBuilder {
 public:
-    BoundedBuilder(json& root, const std::string_view text, const int max_depth)
-        : root_(root), text_(text), max_depth_(max_depth) {}
+    BoundedBuilder(json& root, const std::string_view text, const int max_depth,
+                   const JsonListStream* stream = nullptr)
+        : root_(root), text_(text), max_depth_(max_depth), stream_(stream) {}
 
     bool null() { return put(nullptr); }
     bool boolean(const bool value) { return put(value); }
@@ -84,21 +87,35 @@ public:
     bool binary(json::binary_t& /*bytes*/) { return false; } // JSON text holds none
     bool start_object(std::size_t /*size*/) { return open(json::value_t::object); }
     bool key(std::string& key) {
+        streamed_key_ = stream_ && open_.size() == 1 && key == stream_->key;
         slot_ = &(*open_.back())[std::move(key)];
         return true;
     }
     bool end_object() {
-        open_.pop_back();
+        close();
         return true;
     }
-    bool start_array(std::size_t /*size*/) { return open(json::value_t::array); }
+    bool start_array(std::size_t /*size*/) {
+        if (streamed_key_ && open_.size() == 1) {
+            // The list itself stays null in the value; its elements go to the stream.
+            streamed_key_ = false;
+            ++streamed_;
+            index_ = 0;
+            open_.push_back(nullptr);
+            return true;
+        }
+        return open(json::value_t::array);
+    }
     bool end_array() {
-        open_.pop_back();
+        close();
         return true;
     }
-    bool parse_error(const std::size_t position, const std::string& /*last token*/,
+    int streamed() const { return streamed_; }
+    // `position` counts what was read: the place named is where the offending token starts.
+    bool parse_error(const std::size_t position, const std::string& last_token,
                      const json::exception& e) {
-        error_ = "parse error at " + where_in(text_, position) + ": " + fault_of(e);
+        const std::size_t start = position - std::min(position, last_token.size());
+        error_ = "parse error at " + where_in(text_, start) + ": " + fault_of(e);
         return false;
     }
 
@@ -117,6 +134,10 @@ private:
             root_ = json(std::forward<V>(value));
             return &root_;
         }
+        if (!open_.back()) {
+            element_ = json(std::forward<V>(value));
+            return &element_;
+        }
         json& parent = *open_.back();
         if (parent.is_array()) {
             return &parent.emplace_back(std::forward<V>(value));
@@ -127,9 +148,23 @@ private:
     template <class V>
     bool put(V&& value) {
         place(std::forward<V>(value));
+        if (!open_.empty() && !open_.back()) {
+            hand_over();
+        }
         return true;
     }
+    void close() {
+        open_.pop_back();
+        if (!open_.empty() && !open_.back()) {
+            hand_over();
+        }
+    }
+    void hand_over() {
+        stream_->element(element_, index_++);
+        element_ = json();
+    }
     bool open(const json::value_t type) {
+        streamed_key_ = false;
         if (static_cast<int>(open_.size()) >= max_depth_) {
             too_deep_ = true;
             return false;
@@ -141,17 +176,20 @@ private:
     json& root_;
     std::string_view text_;
     int max_depth_;
-    std::vector<json*> open_; // the containers being filled, outermost first
+    std::vector<json*> open_; // the containers being filled, outermost first; null: the stream
     json* slot_ = nullptr;    // the member of the innermost object whose key came last
+    const JsonListStream* stream_;
+    bool streamed_key_ = false; // the last key read is the stream's
+    int streamed_ = 0;
+    std::size_t index_ = 0;
+    json element_; // the streamed element being built
     bool too_deep_ = false;
     std::string error_;
 };
 
-} // namespace
 
-JsonParse parse_json(const std::string_view text, const int max_depth) {
-    JsonParse out;
-    BoundedBuilder builder(out.value, text, max_depth);
+// Runs the reader over the text; on a fault `out` holds its message and a null value.
+void run(const std::string_view text, BoundedBuilder& builder, JsonParse& out) {
     bool parsed = false;
     try {
         parsed = json::sax_parse(text.begin(), text.end(), &builder);
@@ -168,6 +206,23 @@ JsonParse parse_json(const std::string_view text, const int max_depth) {
         }
         out.value = json();
     }
+}
+
+} // namespace
+
+JsonParse parse_json(const std::string_view text, const int max_depth) {
+    JsonParse out;
+    BoundedBuilder builder(out.value, text, max_depth);
+    run(text, builder, out);
+    return out;
+}
+
+JsonListParse parse_json_streaming(const std::string_view text, const JsonListStream& stream,
+                                   const int max_depth) {
+    JsonListParse out;
+    BoundedBuilder builder(out.value, text, max_depth, &stream);
+    run(text, builder, out);
+    out.streamed = builder.streamed();
     return out;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,23 @@ struct JsonParse {
 };
 
 JsonParse parse_json(std::string_view text, int max_depth = k_json_max_depth);
+
+// A list read one element at a time: the member `key` of the top-level object, when it is a
+// list, is never built whole. Each element goes to `element` as soon as it is read (which may
+// take its contents) and is freed after, so a large file is handled while its parts are fresh
+// and only one element is held at a time.
+struct JsonListStream {
+    std::string_view key;
+    std::function<void(nlohmann::json& element, std::size_t index)> element;
+};
+struct JsonListParse : JsonParse {
+    // How many times the top object held the key with a list (the member is null in `value`;
+    // more than once when the key is repeated). Elements handed over before a fault in the text
+    // were handed over all the same.
+    int streamed = 0;
+};
+JsonListParse parse_json_streaming(std::string_view text, const JsonListStream& stream,
+                                   int max_depth = k_json_max_depth);
 
 // The whole number a value holds, when it is an integer that fits 64 signed bits.
 std::optional<std::int64_t> json_integer(const nlohmann::json& value);

@@ -193,7 +193,7 @@ TEST_F(PreferencesFile, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
         {R"({"bools": {}})", "unknown section \"bools\""},
         {R"({"ints": {"a": 1}, "floats": {"a": 1.5}})", "\"a\""},
         // Beyond a double, and nested past any sense: faults of the text, with their place.
-        {R"({"ints": {"Level": 1e400}})", "line 1, column 25: number overflow"},
+        {R"({"ints": {"Level": 1e400}})", "line 1, column 20: number overflow"},
         {R"({"floats": {"Sen": -1e400}})", "number overflow"},
         {deep, "nested deeper than"},
         {R"({"ints": {"Level": [[[[1]]]]}})", "\"ints\".\"Level\": expected a whole number"},
