@@ -51,8 +51,39 @@ std::size_t too_deep_at(const std::string_view text, const int max_depth) {
     return text.size();
 }
 
+// At most `limit` bytes of the text, cut between characters, with any byte that is not part
+// of a well-formed UTF-8 sequence shown as '?': a message may quote what the file holds.
+std::string excerpt(const std::string_view text, const std::size_t limit) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        bool whole = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; whole && k < length; ++k) {
+            whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        }
+        const std::size_t taken = whole ? length : 1;
+        if (out.size() + taken > limit) {
+            return out + "...";
+        }
+        if (whole) {
+            out.append(text.substr(i, length));
+        } else {
+            out += '?';
+        }
+        i += taken;
+    }
+    return out;
+}
+
 // The exception's own words, without the library's "[json.exception.x.n]" tag and without
-// its position, which the caller writes in the same form for every kind of fault.
+// its position, which the caller writes in the same form for every kind of fault. What it
+// quotes of the text (the token last read) is cut short.
 std::string fault_of(const json::exception& e) {
     std::string text = e.what();
     if (const auto tag = text.find("] "); tag != std::string::npos) {
@@ -62,6 +93,16 @@ std::string fault_of(const json::exception& e) {
         if (const auto colon = text.find(": "); colon != std::string::npos) {
             text.erase(0, colon + 2);
         }
+    }
+    constexpr std::string_view k_last_read = "; last read: '";
+    if (const auto quoted = text.find(k_last_read); quoted != std::string::npos) {
+        const std::size_t from = quoted + k_last_read.size();
+        const std::size_t to =
+            text.size() > from && text.back() == '\'' ? text.size() - 1 : text.size();
+        text = text.substr(0, from) + excerpt(std::string_view(text).substr(from, to - from), 40) +
+               "'";
+    } else {
+        text = excerpt(text, 200);
     }
     return text;
 }
@@ -187,7 +228,6 @@ private:
     std::string error_;
 };
 
-
 // Runs the reader over the text; on a fault `out` holds its message and a null value.
 void run(const std::string_view text, BoundedBuilder& builder, JsonParse& out) {
     bool parsed = false;
@@ -274,11 +314,10 @@ std::string json_brief(const json& value) {
         return json(text.substr(0, cut)).dump(-1, ' ', true) + "...";
     }
     if (value.is_array() || value.is_object()) {
-        const bool small = value.size() <= 4 && std::all_of(value.begin(), value.end(),
-                                                             [](const json& element) {
-                                                                 return element.is_primitive() &&
-                                                                        !element.is_string();
-                                                             });
+        const bool small =
+            value.size() <= 4 && std::all_of(value.begin(), value.end(), [](const json& element) {
+                return element.is_primitive() && !element.is_string();
+            });
         if (small) {
             return value.dump();
         }

@@ -23,6 +23,10 @@ namespace engine {
 // stops at 256 steps) and shallow enough for any recursion over the value.
 constexpr int k_json_max_depth = 1024;
 
+// The largest JSON file read. A store or a scene is a small fraction of it; more means a file
+// that is not ours (a file under /proc, say), which would only fill memory.
+constexpr std::size_t k_json_max_bytes = std::size_t{256} << 20;
+
 struct JsonParse {
     nlohmann::json value;
     // "parse error at line L, column C: ..." when the text is not JSON; empty on success.

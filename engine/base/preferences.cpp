@@ -103,6 +103,11 @@ std::string read_file(const fs::path& file, std::string& text) {
             return error;
         }
         text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > k_json_max_bytes) {
+            ::close(fd);
+            return "larger than " + std::to_string(k_json_max_bytes >> 20) +
+                   " MB; not a store of ours";
+        }
     }
     ::close(fd);
     return {};
@@ -471,8 +476,8 @@ std::optional<Preferences::Store> Preferences::parse_store(const std::string_vie
             } else if (section == "floats") {
                 const std::optional<float> number = float_from_json(value);
                 if (!number) {
-                    fault = where + ": expected a number that fits a float, got " +
-                            json_brief(value);
+                    fault =
+                        where + ": expected a number that fits a float, got " + json_brief(value);
                     return std::nullopt;
                 }
                 loaded.floats.emplace(key, *number);

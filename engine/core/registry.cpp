@@ -164,8 +164,8 @@ bool FieldTraits<bool>::from_json(const nlohmann::json& j, FieldContext&) {
     if (j.is_boolean()) {
         return j.get<bool>();
     }
-    if (const std::optional<std::int64_t> number = json_integer(j); number && *number >= 0 &&
-                                                                     *number <= 1) {
+    if (const std::optional<std::int64_t> number = json_integer(j);
+        number && *number >= 0 && *number <= 1) {
         return *number == 1;
     }
     throw FieldError("expected true or false");

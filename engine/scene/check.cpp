@@ -50,8 +50,8 @@ std::vector<std::string> check_scene_set(const std::filesystem::path& dir,
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) {
             check.problems.push_back(fmt::format("{}: scene '{}': no file '{}'{}", list_label,
-                                           entry.name, file.string(),
-                                           ec ? " (" + ec.message() + ")" : ""));
+                                                 entry.name, file.string(),
+                                                 ec ? " (" + ec.message() + ")" : ""));
             continue;
         }
         const TextRead read = read_text_file(file);

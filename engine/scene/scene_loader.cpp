@@ -129,7 +129,7 @@ struct PendingField {
 };
 
 // A template copy's own keys, which replace the template root's.
-constexpr std::string_view k_copy_keys[] = {"template", "name",     "tag",     "layer",
+constexpr std::string_view k_copy_keys[] = {"template", "name",     "tag",      "layer",
                                             "active",   "position", "rotation", "scale"};
 
 // One build: the objects made so far, the components whose fields are still to set, and the
@@ -302,7 +302,8 @@ private:
         GameObject& o = world_.create_unspawned(text, parent);
         if (!index_.insert(&o)) {
             // References by this path reach the first object.
-            object_error(path_of(o), "another object has the same path (sibling names must differ)");
+            object_error(path_of(o),
+                         "another object has the same path (sibling names must differ)");
         }
 
         const auto set_keys = [&](const json& object, const bool skip_copied) {
@@ -521,7 +522,8 @@ private:
         if (!scene_fields.empty() && value.is_string() &&
             !value.get_ref<const std::string&>().empty() &&
             std::find(scene_fields.begin(), scene_fields.end(), field.name) != scene_fields.end()) {
-            scene_names_.push_back({value.get<std::string>(), field_where(o, info.name, field.name)});
+            scene_names_.push_back(
+                {value.get<std::string>(), field_where(o, info.name, field.name)});
         }
     }
 

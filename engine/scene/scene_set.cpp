@@ -5,7 +5,6 @@
 #include <cmath>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include <fmt/format.h>
 
@@ -46,9 +45,16 @@ TextRead read_text_file(const std::filesystem::path& file) {
         out.error = file.string() + ": cannot open the file";
         return out;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    out.text = std::move(text).str();
+    char buffer[65536];
+    while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0) {
+        out.text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (out.text.size() > k_json_max_bytes) {
+            out.text.clear();
+            out.error = file.string() + ": larger than " + std::to_string(k_json_max_bytes >> 20) +
+                        " MB; not read";
+            return out;
+        }
+    }
     return out;
 }
 
@@ -98,8 +104,8 @@ SceneSetRead read_scene_set(const std::filesystem::path& dir) {
                 const std::optional<int> number = json_int(layer);
                 if (!number || *number < 0 || *number > 31) {
                     out.errors.push_back(
-                        fmt::format("{}: layer '{}': expected a number from 0 to 31, not {}",
-                                    label, name, json_brief(layer)));
+                        fmt::format("{}: layer '{}': expected a number from 0 to 31, not {}", label,
+                                    name, json_brief(layer)));
                 } else {
                     out.set.layers.add(name, *number);
                 }
@@ -218,8 +224,8 @@ private:
         }
         const std::optional<float> seconds = json_float(*value);
         if (!seconds || *seconds < 0.0f) {
-            error(what, "expected a length in seconds (a number, 0 or more), not " +
-                            json_brief(*value));
+            error(what,
+                  "expected a length in seconds (a number, 0 or more), not " + json_brief(*value));
             return false;
         }
         length = *seconds;

@@ -213,12 +213,12 @@ void DamageSensor::HandleDamage(DamageSensorDataProvider* provider) {
 
 engine::Curve curve_from_json(const nlohmann::json& j) {
     // Keys given as [time, value] only make a straight line from key to key.
-    const bool plain =
-        j.is_array() && std::all_of(j.begin(), j.end(), [](const nlohmann::json& k) {
-            // A number beyond a float falls through to the full reader, which names it.
-            return k.is_array() && k.size() == 2 && engine::json_float(k[0]) &&
-                   engine::json_float(k[1]);
-        });
+    const bool plain = j.is_array() && std::all_of(j.begin(), j.end(), [](const nlohmann::json& k) {
+                           // A number beyond a float falls through to the full reader, which names
+                           // it.
+                           return k.is_array() && k.size() == 2 && engine::json_float(k[0]) &&
+                                  engine::json_float(k[1]);
+                       });
     if (plain) {
         std::vector<engine::CurveKey> keys;
         for (const nlohmann::json& k : j) {

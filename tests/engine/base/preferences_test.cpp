@@ -178,8 +178,8 @@ TEST_F(PreferencesFile, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
         std::string text;
         const char* names_fault;
     };
-    const std::string deep = R"({"ints": {"a": )" + std::string(60000, '[') +
-                             std::string(60000, ']') + "}}";
+    const std::string deep =
+        R"({"ints": {"a": )" + std::string(60000, '[') + std::string(60000, ']') + "}}";
     const Case cases[] = {
         {"garbage{", "parse error"},
         {"", "parse error"},
@@ -358,10 +358,10 @@ TEST_F(PreferencesFile, TemporariesLeftByAKilledRunAreRemovedAtLaunch) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     const std::string gone = std::to_string(child);
     const std::vector<std::string> names = {
-        "prefs.json.tmp." + gone,           // its writer is gone: stale
-        "prefs.json.tmp.1",                 // a live process: maybe writing right now
-        "prefs.json.tmp.notes",             // not one of ours
-        "other.json.tmp." + gone,           // another store's
+        "prefs.json.tmp." + gone, // its writer is gone: stale
+        "prefs.json.tmp.1",       // a live process: maybe writing right now
+        "prefs.json.tmp.notes",   // not one of ours
+        "other.json.tmp." + gone, // another store's
     };
     for (const std::string& name : names) {
         write_text(dir / name, "{}");

@@ -106,8 +106,8 @@ TEST_F(Check, ValuesThatWouldChangeBehaviourSilentlyAreNamed) {
         {R"({ "type": "NavMeshAgent", "radius": 0 })",
          "component NavMeshAgent, field 'radius': must be above 0, not 0"},
         {R"({ "type": "Sensors.PlayerAudioSensorDataProvider", "falloff": [[0, 1], [1, 1e39]] })",
-         "component Sensors.PlayerAudioSensorDataProvider, field 'falloff': value is not a "
-         "finite number: 1e+39"},
+         "component Sensors.PlayerAudioSensorDataProvider, field 'falloff': curve key 1: value "
+         "is not a finite number: 1e+39"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
@@ -122,7 +122,8 @@ TEST_F(Check, ValuesThatWouldChangeBehaviourSilentlyAreNamed) {
 
 TEST_F(Check, ANumberBeyondADoubleNamesTheFileLineAndColumn) {
     write_good_set();
-    write("scenes/Menu.json", "{\"objects\": [\n  { \"name\": \"B\", \"scale\": [1e400, 1, 1] } ]}");
+    write("scenes/Menu.json",
+          "{\"objects\": [\n  { \"name\": \"B\", \"scale\": [1e400, 1, 1] } ]}");
     EXPECT_THAT(engine::check_scene_set(set_dir, scene_registry()),
                 ElementsAre(scene_path("Menu") + ": malformed JSON: parse error at line 2, "
                                                  "column 28: number overflow parsing '1e400'"));
@@ -135,7 +136,8 @@ TEST_F(Check, AnEntryWhoseFileNameIsTooLongIsItsOwnProblem) {
     const std::string long_name = "scenes/" + std::string(5000, 'x') + ".json";
     write("scenes.json", R"({"first": "Menu", "scenes": [
         { "name": "Menu", "file": "scenes/Menu.json" },
-        { "name": "Long", "file": ")" + long_name + R"(" },
+        { "name": "Long", "file": ")" +
+                             long_name + R"(" },
         { "name": "Loading", "file": "scenes/Loading.json" } ]})");
     write("scenes/Loading.json", R"({"objects": [ { "name": "L", "components": [
         { "type": "Loader", "LoadLevel": "Nowhere" } ] } ]})");
