@@ -7,23 +7,17 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/registry.hpp"
 #include "engine/scene/check.hpp"
 #include "engine/scene/scene_set.hpp"
-#include "game/register.hpp"
+#include "fuzz/game_registry.hpp"
 
 namespace {
 
 engine::SceneCheck& checker() {
-    static const engine::Registry registry = [] {
-        engine::Registry r;
-        game::register_everything(r);
-        return r;
-    }();
     static engine::SceneCheck check = [] {
         engine::SceneSetRead list = engine::read_scene_set(LOWLIGHT_SOURCE_DATA);
         engine::AssetsRead assets = engine::read_assets(LOWLIGHT_SOURCE_DATA);
-        return engine::SceneCheck(registry, list.set.layers, std::move(assets.table));
+        return engine::SceneCheck(fuzz::game_registry(), list.set.layers, std::move(assets.table));
     }();
     return check;
 }

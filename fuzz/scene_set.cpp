@@ -9,22 +9,12 @@
 
 #include <unistd.h>
 
-#include "engine/core/registry.hpp"
 #include "engine/scene/check.hpp"
-#include "game/register.hpp"
+#include "fuzz/game_registry.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const engine::Registry& registry() {
-    static const engine::Registry r = [] {
-        engine::Registry out;
-        game::register_everything(out);
-        return out;
-    }();
-    return r;
-}
 
 void write(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
@@ -56,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, const std::size_
     const fs::path& dir = set_dir();
     write(dir / "scenes.json", input);
     write(dir / "assets.json", "{}");
-    (void)engine::check_scene_set(dir, registry());
+    (void)engine::check_scene_set(dir, fuzz::game_registry());
     write(dir / "scenes.json", k_good_list);
     write(dir / "assets.json", input);
-    (void)engine::check_scene_set(dir, registry());
+    (void)engine::check_scene_set(dir, fuzz::game_registry());
     return 0;
 }

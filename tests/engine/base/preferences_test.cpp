@@ -35,6 +35,12 @@ void write_text(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
+// What a fresh store on the file reads for the key; -1 when the file does not load.
+int stored_int(const fs::path& file, const std::string& key) {
+    Preferences prefs(file);
+    return prefs.load().ok ? prefs.get_int(key, -1) : -1;
+}
+
 // Each test gets a fresh directory of its own under the test temp dir.
 class PreferencesFile : public testing::Test {
 protected:
@@ -272,9 +278,7 @@ TEST_F(PreferencesFile, ALinkedStoreWritesItsTargetAndStaysALink) {
         ASSERT_EQ(prefs.save(), "");
     }
     EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
-    Preferences target(dir / "real" / "prefs.json");
-    ASSERT_TRUE(target.load().ok);
-    EXPECT_EQ(target.get_int("Level"), 2);
+    EXPECT_EQ(stored_int(dir / "real" / "prefs.json", "Level"), 2);
 
     // A link to a file not there yet creates the file where the link points.
     fs::create_symlink("real/new.json", dir / "new-link.json");
@@ -295,9 +299,7 @@ TEST_F(PreferencesFile, ALinkedStoreWritesItsTargetAndStaysALink) {
     broken.set_int("Level", 3);
     ASSERT_EQ(broken.save(), "");
     EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
-    Preferences reread(dir / "real" / "prefs.json");
-    ASSERT_TRUE(reread.load().ok);
-    EXPECT_EQ(reread.get_int("Level"), 3);
+    EXPECT_EQ(stored_int(dir / "real" / "prefs.json", "Level"), 3);
 }
 
 // What a user might give as the store's path by mistake: read nothing, write nothing, say so
