@@ -13,7 +13,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -309,18 +308,18 @@ private:
 
 class Registry {
 public:
+    // `file` is the caller's file. __builtin_FILE() rather than std::source_location, which
+    // clang 14 (the fuzz build's compiler) lacks with this standard library.
     template <class T>
-    ClassBuilder<T> add(const std::string& name,
-                        const std::source_location where = std::source_location::current()) {
+    ClassBuilder<T> add(const std::string& name, const char* file = __builtin_FILE()) {
         return add<T>(
-            name, [] { return std::make_unique<T>(); }, where);
+            name, [] { return std::make_unique<T>(); }, file);
     }
     template <class T, class F>
-    ClassBuilder<T> add(const std::string& name, F factory,
-                        const std::source_location where = std::source_location::current()) {
+    ClassBuilder<T> add(const std::string& name, F factory, const char* file = __builtin_FILE()) {
         ClassInfo& info = add_class(name, typeid(T), hook_mask_of<T>());
         info.make = [factory]() -> std::unique_ptr<Component> { return factory(); };
-        info.registered_in = where.file_name();
+        info.registered_in = file;
         return ClassBuilder<T>(info);
     }
 
