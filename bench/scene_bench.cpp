@@ -80,9 +80,8 @@ const std::string& scene_text(const int objects) {
 
 // One load of the scene into `world`, parse included, as a scene switch does it.
 bool load_once(engine::World& world, engine::SceneLoader& loader, const std::string& text) {
-    const nlohmann::json j = nlohmann::json::parse(text);
     world.begin_scene("Bench");
-    const engine::BuildResult built = loader.build_scene(j, "bench.json", "Bench");
+    const engine::BuildResult built = loader.build_scene_text(text, "bench.json", "Bench");
     if (!built.ok()) {
         return false;
     }

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/json_read.hpp"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -11,6 +13,8 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,6 +28,8 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* k_deleted = "<deleted>";
+constexpr const char* k_not_regular = "not a regular file (a directory, a device or a pipe)";
+constexpr const char* k_in_memory = "; this run keeps the preferences in memory only";
 
 std::string system_error(const std::string& what, const fs::path& file) {
     return what + " " + file.string() + ": " + std::strerror(errno);
@@ -63,11 +69,7 @@ json float_to_json(float value) {
 
 std::optional<float> float_from_json(const json& value) {
     if (value.is_number()) {
-        const auto number = value.get<double>();
-        if (std::fabs(number) <= std::numeric_limits<float>::max()) {
-            return static_cast<float>(number);
-        }
-        return std::nullopt;
+        return json_float(value);
     }
     if (value == "nan") {
         return std::numeric_limits<float>::quiet_NaN();
@@ -77,22 +79,6 @@ std::optional<float> float_from_json(const json& value) {
     }
     if (value == "-inf") {
         return -std::numeric_limits<float>::infinity();
-    }
-    return std::nullopt;
-}
-
-std::optional<int> int_from_json(const json& value) {
-    if (value.is_number_unsigned()) {
-        const auto number = value.get<uint64_t>();
-        if (number <= static_cast<uint64_t>(std::numeric_limits<int>::max())) {
-            return static_cast<int>(number);
-        }
-    } else if (value.is_number_integer()) {
-        const auto number = value.get<int64_t>();
-        if (number >= std::numeric_limits<int>::min() &&
-            number <= std::numeric_limits<int>::max()) {
-            return static_cast<int>(number);
-        }
     }
     return std::nullopt;
 }
@@ -117,6 +103,11 @@ std::string read_file(const fs::path& file, std::string& text) {
             return error;
         }
         text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > k_json_max_bytes) {
+            ::close(fd);
+            return "larger than " + std::to_string(k_json_max_bytes >> 20) +
+                   " MB; not a store of ours";
+        }
     }
     ::close(fd);
     return {};
@@ -192,6 +183,56 @@ std::string keep_aside(const fs::path& file, fs::path& aside) {
     return "could not move it aside: no free name";
 }
 
+// The file a path names once symbolic links are followed; it may not exist yet. A loop of
+// links is left as a link, which the callers then refuse as not a regular file.
+fs::path follow_links(fs::path file) {
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (fs::symlink_status(file, ec).type() != fs::file_type::symlink || ec) {
+            return file;
+        }
+        const fs::path target = fs::read_symlink(file, ec);
+        if (ec) {
+            return file;
+        }
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file;
+}
+
+// Removes file.tmp.<pid> left by a run that was killed while it wrote; only those whose
+// process is gone, so a run writing the same store at this moment keeps its own.
+void remove_stale_temporaries(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp.";
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::error_code ec;
+    fs::directory_iterator entries(dir, ec);
+    if (ec) {
+        return;
+    }
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 ||
+            name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        const std::string digits = name.substr(prefix.size());
+        if (digits.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const long pid = std::strtol(digits.c_str(), nullptr, 10);
+        if (pid <= 0 || pid == ::getpid()) {
+            continue;
+        }
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
+            continue; // still running, or not ours to ask about
+        }
+        if (entry.symlink_status(ec).type() == fs::file_type::regular) {
+            fs::remove(entry.path(), ec);
+        }
+    }
+}
+
 } // namespace
 
 Preferences::Preferences(fs::path file) : path(std::move(file)) {}
@@ -215,31 +256,33 @@ PrefsLoadReport Preferences::load() {
     }
     store = {};
     changed = false;
+    memory_only = false;
+    // A symbolic link stands for its target: that is the file read, kept aside and replaced.
+    const fs::path real = follow_links(path);
+    remove_stale_temporaries(real);
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found) {
+    const fs::file_type kind = fs::symlink_status(real, ec).type();
+    if (kind == fs::file_type::not_found) {
         return {};
     }
     PrefsLoadReport report;
     report.ok = false;
-    // A directory or device given as the file is the user's mistake, not ours to move.
-    if (status.type() != fs::file_type::regular) {
-        report.error = path.string() + ": not a readable file; left where it is";
+    // A directory, device or pipe given as the file is the user's mistake, not ours to move
+    // or to write over.
+    if (kind != fs::file_type::regular) {
+        memory_only = true;
+        report.error = path.string() + ": " + k_not_regular + "; left as it is" + k_in_memory;
         return report;
     }
 
     std::string text;
-    std::string fault = read_file(path, text);
-    if (fault.empty()) {
-        std::optional<Store> loaded = parse_store(text, fault);
-        if (loaded) {
-            store = std::move(*loaded);
-            return {};
-        }
+    std::string fault = read_file(real, text);
+    if (fault.empty() && read_text(text, fault)) {
+        return {};
     }
 
     report.error = path.string() + ": " + fault;
-    const std::string moved = keep_aside(path, report.kept_aside);
+    const std::string moved = keep_aside(real, report.kept_aside);
     if (moved.empty()) {
         report.error += "; kept aside as " + report.kept_aside.string();
     } else {
@@ -249,10 +292,48 @@ PrefsLoadReport Preferences::load() {
 }
 
 std::string Preferences::save() {
-    if (path.empty()) {
+    if (path.empty() || memory_only) {
         changed = false;
         return {};
     }
+    const std::string text = write_text();
+
+    // Written next to the link's target and renamed over it, so the link stays a link. Anything
+    // but a regular file found there now (it may have changed since the load) is left alone.
+    const fs::path real = follow_links(path);
+    std::error_code ec;
+    const fs::file_type kind = fs::symlink_status(real, ec).type();
+    if (kind != fs::file_type::not_found && kind != fs::file_type::regular) {
+        memory_only = true;
+        changed = false;
+        return path.string() + ": " + k_not_regular + "; not written over" + k_in_memory;
+    }
+    const fs::path dir = real.parent_path();
+    if (!dir.empty()) {
+        fs::create_directories(dir, ec);
+        if (ec) {
+            return "cannot create directory " + dir.string() + ": " + ec.message();
+        }
+    }
+    fs::path temporary = real;
+    temporary += ".tmp." + std::to_string(::getpid());
+    if (std::string error = write_synced(temporary, text); !error.empty()) {
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    if (::rename(temporary.c_str(), real.c_str()) != 0) {
+        const std::string error = system_error("cannot replace", real);
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    if (std::string error = sync_directory(dir.empty() ? fs::path(".") : dir); !error.empty()) {
+        return error;
+    }
+    changed = false;
+    return {};
+}
+
+std::string Preferences::write_text() const {
     json document = {
         {"ints", json::object()}, {"floats", json::object()}, {"strings", json::object()}};
     for (const auto& [key, value] : store.ints) {
@@ -264,32 +345,17 @@ std::string Preferences::save() {
     for (const auto& [key, value] : store.strings) {
         document["strings"][key] = value;
     }
-    const std::string text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
 
-    const fs::path dir = path.parent_path();
-    if (!dir.empty()) {
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        if (ec) {
-            return "cannot create directory " + dir.string() + ": " + ec.message();
-        }
+bool Preferences::read_text(const std::string_view text, std::string& fault) {
+    std::optional<Store> loaded = parse_store(text, fault);
+    if (!loaded) {
+        return false;
     }
-    fs::path temporary = path;
-    temporary += ".tmp." + std::to_string(::getpid());
-    if (std::string error = write_synced(temporary, text); !error.empty()) {
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string error = system_error("cannot replace", path);
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    if (std::string error = sync_directory(dir.empty() ? fs::path(".") : dir); !error.empty()) {
-        return error;
-    }
+    store = std::move(*loaded);
     changed = false;
-    return {};
+    return true;
 }
 
 std::string Preferences::flush_if_dirty() {
@@ -364,15 +430,14 @@ void Preferences::set_observer(Observer new_observer) {
     observer = std::move(new_observer);
 }
 
-std::optional<Preferences::Store> Preferences::parse_store(const std::string& text,
+std::optional<Preferences::Store> Preferences::parse_store(const std::string_view text,
                                                            std::string& fault) {
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error& e) {
-        fault = e.what();
+    const JsonParse parsed = parse_json(text);
+    if (!parsed.ok()) {
+        fault = parsed.error;
         return std::nullopt;
     }
+    const json& document = parsed.value;
     if (!document.is_object()) {
         fault = "expected an object of \"ints\", \"floats\" and \"strings\", got " +
                 std::string(document.type_name());
@@ -384,9 +449,10 @@ std::optional<Preferences::Store> Preferences::parse_store(const std::string& te
         return loaded.ints.contains(key) || loaded.floats.contains(key) ||
                loaded.strings.contains(key);
     };
+    // Messages quote keys and values briefly: a file may hold anything.
     for (const auto& [section, entries] : document.items()) {
         if (section != "ints" && section != "floats" && section != "strings") {
-            fault = "unknown section \"" + section + "\"";
+            fault = "unknown section " + json_brief(section);
             return std::nullopt;
         }
         if (!entries.is_object()) {
@@ -394,29 +460,30 @@ std::optional<Preferences::Store> Preferences::parse_store(const std::string& te
             return std::nullopt;
         }
         for (const auto& [key, value] : entries.items()) {
-            const std::string where = "\"" + section + "\".\"" + key + "\"";
+            const std::string where = "\"" + section + "\"." + json_brief(key);
             if (taken(key)) {
                 fault = where + ": the key is in another section too";
                 return std::nullopt;
             }
             if (section == "ints") {
-                const std::optional<int> number = int_from_json(value);
+                const std::optional<int> number = json_int(value);
                 if (!number) {
-                    fault =
-                        where + ": expected a whole number that fits an int, got " + value.dump();
+                    fault = where + ": expected a whole number that fits an int, got " +
+                            json_brief(value);
                     return std::nullopt;
                 }
                 loaded.ints.emplace(key, *number);
             } else if (section == "floats") {
                 const std::optional<float> number = float_from_json(value);
                 if (!number) {
-                    fault = where + ": expected a number that fits a float, got " + value.dump();
+                    fault =
+                        where + ": expected a number that fits a float, got " + json_brief(value);
                     return std::nullopt;
                 }
                 loaded.floats.emplace(key, *number);
             } else {
                 if (!value.is_string()) {
-                    fault = where + ": expected a string, got " + value.dump();
+                    fault = where + ": expected a string, got " + json_brief(value);
                     return std::nullopt;
                 }
                 loaded.strings.emplace(key, value.get<std::string>());

@@ -8,6 +8,10 @@
 // written whole to a temporary file, synced and renamed over the old one, so that a crash
 // leaves either the old or the new file and never a torn one. Strings are UTF-8; bytes that are
 // not are written as U+FFFD.
+//
+// The path is never replaced by something of another kind: a symbolic link is followed and
+// its target written (the link stays), and a path that is a directory, a device or a pipe is
+// neither read nor written: the run keeps the store in memory, reported once.
 #pragma once
 
 #include <filesystem>
@@ -44,11 +48,15 @@ public:
     // Replaces the store with the file's contents. An absent file is an empty store. A file
     // that cannot be read or parsed, or holds the wrong shape, is renamed aside under a new
     // name (prefs.json.broken-1, -2, ...; an earlier one is never overwritten), the report
-    // names it and the fault, and the store starts empty.
+    // names it and the fault, and the store starts empty. A path that is not a regular file is
+    // reported and left alone, and from then on the store lives in memory only. Temporary files
+    // of this store left by a run that was killed while writing are removed.
     PrefsLoadReport load();
 
     // Writes the whole store, creating parent directories. Returns an empty string on success
     // (and clears dirty) or what went wrong; never throws. In memory only it just clears dirty.
+    // Finding something other than a regular file at the path is reported once and turns the
+    // store to memory only.
     std::string save();
     // save() when a key changed since the last write; an empty string when there was nothing to do.
     std::string flush_if_dirty();
@@ -68,6 +76,11 @@ public:
 
     void set_observer(Observer observer);
 
+    // The file's text for the store, and the store a file's text holds (on success it replaces
+    // this one and returns true; otherwise fault says what is wrong and nothing changes).
+    std::string write_text() const;
+    bool read_text(std::string_view text, std::string& fault);
+
 private:
     template <typename T>
     using Map = std::map<std::string, T, std::less<>>;
@@ -79,7 +92,7 @@ private:
     };
 
     // The store a file's text holds, or nullopt with what is wrong in fault.
-    static std::optional<Store> parse_store(const std::string& text, std::string& fault);
+    static std::optional<Store> parse_store(std::string_view text, std::string& fault);
 
     bool erase(std::string_view key);
     void notify(std::string_view key, const std::string& shown_value) const;
@@ -87,6 +100,7 @@ private:
     std::filesystem::path path;
     Store store;
     bool changed = false;
+    bool memory_only = false; // the path is not ours to write
     Observer observer;
 };
 

@@ -2,6 +2,9 @@
 #include "engine/core/registry.hpp"
 
 #include <cmath>
+#include <limits>
+
+#include "engine/base/json_read.hpp"
 
 #include "engine/core/game_object.hpp"
 
@@ -42,7 +45,7 @@ ClassInfo& Registry::add_class(const std::string& name, const std::type_index ty
 }
 
 const ClassInfo* Registry::find(const std::string_view name) const {
-    const auto it = by_name_.find(std::string(name));
+    const auto it = by_name_.find(name);
     return it == by_name_.end() ? nullptr : it->second;
 }
 
@@ -138,10 +141,16 @@ Value to_value(const nlohmann::json& j) {
         return j.get<bool>();
     }
     if (j.is_number_integer()) {
-        return j.get<int>();
+        if (const std::optional<int> number = json_int(j)) {
+            return *number;
+        }
+        throw FieldError(json_brief(j) + " does not fit an int");
     }
     if (j.is_number()) {
-        return j.get<float>();
+        if (const std::optional<float> number = json_float(j)) {
+            return *number;
+        }
+        throw FieldError(json_brief(j) + " does not fit a float");
     }
     if (j.is_string()) {
         return j.get<std::string>();
@@ -155,30 +164,29 @@ bool FieldTraits<bool>::from_json(const nlohmann::json& j, FieldContext&) {
     if (j.is_boolean()) {
         return j.get<bool>();
     }
-    if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1)) {
-        return j.get<int>() == 1;
+    if (const std::optional<std::int64_t> number = json_integer(j);
+        number && *number >= 0 && *number <= 1) {
+        return *number == 1;
     }
     throw FieldError("expected true or false");
 }
 
 int FieldTraits<int>::from_json(const nlohmann::json& j, FieldContext&) {
     if (j.is_number_integer()) {
-        const auto v = j.get<std::int64_t>();
-        if (v < INT32_MIN || v > INT32_MAX) {
-            throw FieldError("integer out of range");
+        if (const std::optional<int> number = json_int(j)) {
+            return *number;
         }
-        return static_cast<int>(v);
+        throw FieldError(json_brief(j) + " does not fit an int (-2147483648 to 2147483647)");
     }
     throw FieldError("expected an integer");
 }
 
 float FieldTraits<float>::from_json(const nlohmann::json& j, FieldContext&) {
     if (j.is_number()) {
-        const double v = j.get<double>();
-        if (!std::isfinite(v)) {
-            throw FieldError("expected a finite number");
+        if (const std::optional<float> number = json_float(j)) {
+            return *number;
         }
-        return static_cast<float>(v);
+        throw FieldError(json_brief(j) + " does not fit a float");
     }
     throw FieldError("expected a number");
 }
@@ -198,10 +206,16 @@ glm::vec<N, float> vec_from_json(const nlohmann::json& j) {
     }
     glm::vec<N, float> v;
     for (int i = 0; i < N; ++i) {
-        if (!j[static_cast<std::size_t>(i)].is_number()) {
+        const nlohmann::json& element = j[static_cast<std::size_t>(i)];
+        if (!element.is_number()) {
             throw FieldError("expected a list of " + std::to_string(N) + " numbers");
         }
-        v[i] = j[static_cast<std::size_t>(i)].get<float>();
+        const std::optional<float> number = json_float(element);
+        if (!number) {
+            throw FieldError("[" + std::to_string(i) + "]: " + json_brief(element) +
+                             " does not fit a float");
+        }
+        v[i] = *number;
     }
     return v;
 }
@@ -287,7 +301,13 @@ Component* resolve_component_ref(const nlohmann::json& j, FieldContext& ctx) {
 
 LayerMask LayerMask::field_from_json(const nlohmann::json& j, FieldContext& ctx) {
     if (j.is_number_integer()) {
-        return LayerMask{static_cast<std::uint32_t>(j.get<std::int64_t>())};
+        // The bits, or the same bits as a signed int (-1: every layer).
+        const std::optional<std::int64_t> bits = json_integer(j);
+        if (!bits || *bits < std::numeric_limits<std::int32_t>::min() ||
+            *bits > std::numeric_limits<std::uint32_t>::max()) {
+            throw FieldError("layer mask " + json_brief(j) + " does not fit 32 bits");
+        }
+        return LayerMask{static_cast<std::uint32_t>(*bits)};
     }
     if (!j.is_array()) {
         throw FieldError("expected a layer mask (a number or a list of layers)");
@@ -296,12 +316,12 @@ LayerMask LayerMask::field_from_json(const nlohmann::json& j, FieldContext& ctx)
     for (const auto& e : j) {
         int layer = -1;
         if (e.is_number_integer()) {
-            layer = e.get<int>();
+            layer = json_int(e).value_or(-1);
         } else if (e.is_string()) {
             layer = ctx.layer_by_name(e.get<std::string>());
         }
         if (layer < 0 || layer > 31) {
-            throw FieldError("unknown layer " + e.dump());
+            throw FieldError("unknown layer " + json_brief(e));
         }
         m.bits |= 1u << static_cast<unsigned>(layer);
     }

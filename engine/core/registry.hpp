@@ -13,7 +13,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -23,6 +22,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/json_read.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/copy_map.hpp"
 #include "engine/core/error.hpp"
@@ -72,7 +72,14 @@ struct FieldInfo {
     // Copies the field's value from one component of the class to another (a live copy of an
     // object), re-pointing references through the map. Empty: the field cannot be copied.
     std::function<void(const Component&, Component&, const CopyMap&)> copy;
+    // Setting it may look up objects of the scene being loaded, so the loader sets it once every
+    // object exists; other fields are set as soon as their component is made.
+    bool reads_scene = true;
 };
+
+// Whether a field of type T may refer to objects of the scene (unknown kinds: assume so).
+template <class T>
+struct FieldReadsScene : std::true_type {};
 
 // A field's value copied for a live copy: references re-pointed; an event list takes the
 // scene-bound entries only, never the callbacks code added to the original.
@@ -175,7 +182,7 @@ public:
                                 [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
                                     static_cast<T&>(c).*member = FieldTraits<M>::from_json(j, ctx);
                                 },
-                                member_copy(member)});
+                                member_copy(member), FieldReadsScene<M>::value});
         return *this;
     }
     using CopyFn = std::function<void(const T&, T&, const CopyMap&)>;
@@ -197,6 +204,33 @@ public:
                  set(static_cast<T&>(c), j, ctx);
              },
              std::move(erased)});
+        return *this;
+    }
+    // A size, radius or height: the number, or every number of the vector, above 0. At 0 or
+    // below a body would silently touch nothing.
+    template <class M, class B>
+    requires std::is_base_of_v<B, T> ClassBuilder& positive_field(std::string name, M B::*member) {
+        field_with(
+            std::move(name), std::string(FieldTraits<M>::name) + " above 0",
+            [member](T& self, const nlohmann::json& j, FieldContext& ctx) {
+                const M value = FieldTraits<M>::from_json(j, ctx);
+                if constexpr (std::is_same_v<M, float>) {
+                    if (!(value > 0.0f)) {
+                        throw FieldError("must be above 0, not " + json_brief(j));
+                    }
+                } else {
+                    for (int i = 0; i < M::length(); ++i) {
+                        if (!(value[i] > 0.0f)) {
+                            throw FieldError("must be above 0 on every axis, not " +
+                                             json_brief(j[static_cast<std::size_t>(i)]) + " at [" +
+                                             std::to_string(i) + "]");
+                        }
+                    }
+                }
+                self.*member = value;
+            },
+            member);
+        info_.fields.back().reads_scene = false;
         return *this;
     }
     // The same, copied as the member the converter writes.
@@ -274,18 +308,18 @@ private:
 
 class Registry {
 public:
+    // `file` is the caller's file. __builtin_FILE() rather than std::source_location, which
+    // clang 14 (the fuzz build's compiler) lacks with this standard library.
     template <class T>
-    ClassBuilder<T> add(const std::string& name,
-                        const std::source_location where = std::source_location::current()) {
+    ClassBuilder<T> add(const std::string& name, const char* file = __builtin_FILE()) {
         return add<T>(
-            name, [] { return std::make_unique<T>(); }, where);
+            name, [] { return std::make_unique<T>(); }, file);
     }
     template <class T, class F>
-    ClassBuilder<T> add(const std::string& name, F factory,
-                        const std::source_location where = std::source_location::current()) {
+    ClassBuilder<T> add(const std::string& name, F factory, const char* file = __builtin_FILE()) {
         ClassInfo& info = add_class(name, typeid(T), hook_mask_of<T>());
         info.make = [factory]() -> std::unique_ptr<Component> { return factory(); };
-        info.registered_in = where.file_name();
+        info.registered_in = file;
         return ClassBuilder<T>(info);
     }
 
@@ -314,7 +348,14 @@ private:
     ClassInfo& add_class(const std::string& name, std::type_index type, std::uint32_t hooks);
 
     std::vector<std::unique_ptr<ClassInfo>> classes_;
-    std::unordered_map<std::string, ClassInfo*> by_name_;
+    // Looked up by view, without building a string per component of a scene file.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(const std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    std::unordered_map<std::string, ClassInfo*, NameHash, std::equal_to<>> by_name_;
     std::unordered_map<std::type_index, ClassInfo*> by_type_;
     std::vector<std::function<void()>> static_resets_;
     std::vector<std::function<void(World&)>> startup_hooks_;
@@ -362,6 +403,23 @@ struct FieldTraits<Ref<GameObject>> {
     static constexpr const char* name = "object reference";
 };
 
+template <>
+struct FieldReadsScene<bool> : std::false_type {};
+template <>
+struct FieldReadsScene<int> : std::false_type {};
+template <>
+struct FieldReadsScene<float> : std::false_type {};
+template <>
+struct FieldReadsScene<std::string> : std::false_type {};
+template <>
+struct FieldReadsScene<glm::vec2> : std::false_type {};
+template <>
+struct FieldReadsScene<glm::vec3> : std::false_type {};
+template <>
+struct FieldReadsScene<glm::vec4> : std::false_type {};
+template <class E>
+struct FieldReadsScene<std::vector<E>> : FieldReadsScene<E> {};
+
 // A colour is four floats; scene data writes [r, g, b, a] or "#rrggbb[aa]".
 using Color = glm::vec4;
 
@@ -373,6 +431,8 @@ struct LayerMask {
     }
     static LayerMask field_from_json(const nlohmann::json& j, FieldContext& ctx);
 };
+template <>
+struct FieldReadsScene<LayerMask> : std::false_type {};
 
 Component* resolve_component_ref(const nlohmann::json& j, FieldContext& ctx);
 
@@ -431,15 +491,15 @@ template <class E>
 ClassBuilder<T>& ClassBuilder<T>::enum_field(std::string name, E T::*member,
                                              std::vector<std::string> names) {
     std::string type = "enum";
-    return field_with(
+    field_with(
         std::move(name), type,
         [member, names = std::move(names)](T& self, const nlohmann::json& j, FieldContext&) {
             if (j.is_number_integer()) {
-                const int v = j.get<int>();
-                if (v < 0 || static_cast<std::size_t>(v) >= names.size()) {
-                    throw FieldError("enum value " + std::to_string(v) + " out of range");
+                const std::optional<std::int64_t> v = json_integer(j);
+                if (!v || *v < 0 || static_cast<std::uint64_t>(*v) >= names.size()) {
+                    throw FieldError("enum value " + json_brief(j) + " out of range");
                 }
-                self.*member = static_cast<E>(v);
+                self.*member = static_cast<E>(*v);
                 return;
             }
             if (j.is_string()) {
@@ -453,6 +513,8 @@ ClassBuilder<T>& ClassBuilder<T>::enum_field(std::string name, E T::*member,
             throw FieldError("expected one of the enum's names or numbers");
         },
         member);
+    info_.fields.back().reads_scene = false;
+    return *this;
 }
 
 } // namespace engine
@@ -460,6 +522,10 @@ ClassBuilder<T>& ClassBuilder<T>::enum_field(std::string name, E T::*member,
 #include "engine/core/assets.hpp"
 
 namespace engine {
+
+// Assets come from the asset table, not from the scene.
+template <class T>
+struct FieldReadsScene<AssetRef<T>> : std::false_type {};
 
 template <class T>
 AssetRef<T> AssetRef<T>::field_from_json(const nlohmann::json& j, FieldContext& ctx) {

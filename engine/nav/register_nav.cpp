@@ -1,7 +1,8 @@
 // engine/nav: navigation mesh surfaces, agents and off-mesh links as components, on the Detour
 // layer (nav/detour). It may use engine/core and nav/detour.
 //
-// Registers the navigation components under the names and fields scene data uses.
+// Registers the navigation components under the names and fields scene data uses. Radii,
+// heights, cell sizes and box sizes must be above 0.
 #include "engine/core/registry.hpp"
 #include "engine/nav/nav_mesh_agent.hpp"
 #include "engine/nav/nav_mesh_surface.hpp"
@@ -16,17 +17,17 @@ void register_nav(Registry& registry) {
         .field("areas", &NavMeshSurface::areas_)
         .field("climb", &NavMeshSurface::climb_)
         .field("buildFromGeometry", &NavMeshSurface::build_from_geometry_)
-        .field("agentRadius", &NavMeshSurface::agent_radius_)
-        .field("agentHeight", &NavMeshSurface::agent_height_)
+        .positive_field("agentRadius", &NavMeshSurface::agent_radius_)
+        .positive_field("agentHeight", &NavMeshSurface::agent_height_)
         .field("agentClimb", &NavMeshSurface::agent_climb_)
         .field("maxSlope", &NavMeshSurface::max_slope_)
-        .field("cellSize", &NavMeshSurface::cell_size_)
-        .field("cellHeight", &NavMeshSurface::cell_height_)
+        .positive_field("cellSize", &NavMeshSurface::cell_size_)
+        .positive_field("cellHeight", &NavMeshSurface::cell_height_)
         .field("area", &NavMeshSurface::area_);
 
     registry.add<NavMeshBox>("NavMeshBox")
         .field("center", &NavMeshBox::center)
-        .field("size", &NavMeshBox::size);
+        .positive_field("size", &NavMeshBox::size);
 
     registry.add<OffMeshLink>("OffMeshLink")
         .field("startTransform", &OffMeshLink::start_transform_)
@@ -43,8 +44,8 @@ void register_nav(Registry& registry) {
         .field("stoppingDistance", &NavMeshAgent::stopping_distance_)
         .field("autoBraking", &NavMeshAgent::auto_braking_)
         .field("autoTraverseOffMeshLink", &NavMeshAgent::auto_traverse_off_mesh_link_)
-        .field("radius", &NavMeshAgent::radius_)
-        .field("height", &NavMeshAgent::height_)
+        .positive_field("radius", &NavMeshAgent::radius_)
+        .positive_field("height", &NavMeshAgent::height_)
         .field("areaMask", &NavMeshAgent::area_mask_)
         .field("updatePosition", &NavMeshAgent::update_position_)
         .field("updateRotation", &NavMeshAgent::update_rotation_);

@@ -3,7 +3,8 @@
 // scene set's layers (engine/scene), engine/input and the main camera (engine/render).
 //
 // Registers the collider, rigid-body and character-controller classes under the names and
-// fields scene data uses.
+// fields scene data uses. Sizes, radii and heights must be above 0: a shape of no extent (or
+// a negative one) would silently touch nothing.
 #include "engine/core/registry.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/register.hpp"
@@ -14,16 +15,16 @@ void register_physics(Registry& r) {
     r.add<BoxCollider>("BoxCollider")
         .field("isTrigger", &Collider::isTrigger)
         .field("center", &Collider::center)
-        .field("size", &BoxCollider::size);
+        .positive_field("size", &BoxCollider::size);
     r.add<SphereCollider>("SphereCollider")
         .field("isTrigger", &Collider::isTrigger)
         .field("center", &Collider::center)
-        .field("radius", &SphereCollider::radius);
+        .positive_field("radius", &SphereCollider::radius);
     r.add<CapsuleCollider>("CapsuleCollider")
         .field("isTrigger", &Collider::isTrigger)
         .field("center", &Collider::center)
-        .field("radius", &CapsuleCollider::radius)
-        .field("height", &CapsuleCollider::height)
+        .positive_field("radius", &CapsuleCollider::radius)
+        .positive_field("height", &CapsuleCollider::height)
         .field_with(
             "direction", "int 0 (X), 1 (Y) or 2 (Z)",
             [](CapsuleCollider& c, const nlohmann::json& j, FieldContext& ctx) {
@@ -58,8 +59,8 @@ void register_physics(Registry& r) {
         .field("isKinematic", &Rigidbody::isKinematic);
     r.add<CharacterController>("CharacterController")
         .field("center", &Collider::center)
-        .field("height", &CharacterController::height)
-        .field("radius", &CharacterController::radius)
+        .positive_field("height", &CharacterController::height)
+        .positive_field("radius", &CharacterController::radius)
         .field("stepOffset", &CharacterController::stepOffset);
 }
 

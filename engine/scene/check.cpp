@@ -4,11 +4,30 @@
 #include <fmt/format.h>
 
 #include "engine/core/registry.hpp"
-#include "engine/core/world.hpp"
-#include "engine/scene/scene_loader.hpp"
-#include "engine/scene/scene_set.hpp"
 
 namespace engine {
+
+SceneCheck::SceneCheck(const Registry& registry, const LayerTable& layers, AssetTable assets)
+    : world_(registry), loader_(world_, layers) {
+    world_.assets() = std::move(assets);
+}
+
+void SceneCheck::take(const BuildResult& built) {
+    problems.insert(problems.end(), built.errors.begin(), built.errors.end());
+    scene_names.insert(scene_names.end(), built.scene_names.begin(), built.scene_names.end());
+    loader_.discard(built);
+    world_.sweep_destroyed();
+}
+
+void SceneCheck::check_scene(const std::string_view text, const std::string& label,
+                             const std::string& scene) {
+    world_.begin_scene(scene);
+    take(loader_.build_scene_text(text, label, scene));
+}
+
+void SceneCheck::check_template(const nlohmann::json& object, const std::string& label) {
+    take(loader_.build_tree(object, label));
+}
 
 std::vector<std::string> check_scene_set(const std::filesystem::path& dir,
                                          const Registry& registry) {
@@ -23,38 +42,32 @@ std::vector<std::string> check_scene_set(const std::filesystem::path& dir,
     AssetsRead assets = read_assets(dir);
     problems.insert(problems.end(), assets.errors.begin(), assets.errors.end());
 
-    World world(registry);
-    world.assets() = std::move(assets.table);
-    SceneLoader loader(world, set.layers);
-    std::vector<SceneNameUse> scene_names;
-    const auto take = [&](const BuildResult& built) {
-        problems.insert(problems.end(), built.errors.begin(), built.errors.end());
-        scene_names.insert(scene_names.end(), built.scene_names.begin(), built.scene_names.end());
-        loader.discard(built);
-        world.sweep_destroyed();
-    };
-
+    SceneCheck check(registry, set.layers, std::move(assets.table));
+    check.problems = std::move(problems); // in the order found, as before
     for (const SceneEntry& entry : set.scenes) {
         const std::filesystem::path file = set.path_of(entry);
-        if (!std::filesystem::is_regular_file(file)) {
-            problems.push_back(
-                fmt::format("{}: scene '{}': no file '{}'", list_label, entry.name, file.string()));
+        // A name the file system refuses (too long, say) is this entry's problem only.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            check.problems.push_back(fmt::format("{}: scene '{}': no file '{}'{}", list_label,
+                                                 entry.name, file.string(),
+                                                 ec ? " (" + ec.message() + ")" : ""));
             continue;
         }
-        const JsonRead read = read_json_file(file);
+        const TextRead read = read_text_file(file);
         if (!read.error.empty()) {
-            problems.push_back(read.error);
+            check.problems.push_back(read.error);
             continue;
         }
-        world.begin_scene(entry.name);
-        take(loader.build_scene(read.data, file.string(), entry.name));
+        check.check_scene(read.text, file.string(), entry.name);
     }
     const std::string assets_label = (dir / "assets.json").string();
     for (const std::string& name : assets.templates) {
-        if (const Template* t = world.assets().find<Template>(name)) {
-            take(loader.build_tree(t->data, assets_label + ": template '" + name + "'"));
+        if (const Template* t = check.assets().find<Template>(name)) {
+            check.check_template(t->data, assets_label + ": template '" + name + "'");
         }
     }
+    problems = std::move(check.problems);
 
     for (const auto& info : registry.classes()) {
         for (const std::string& scene : info->scenes_loaded) {
@@ -64,7 +77,7 @@ std::vector<std::string> check_scene_set(const std::filesystem::path& dir,
             }
         }
     }
-    for (const SceneNameUse& use : scene_names) {
+    for (const SceneNameUse& use : check.scene_names) {
         if (!set.find(use.scene)) {
             problems.push_back(
                 fmt::format("{}: scene '{}' is not in {}", use.where, use.scene, list_label));

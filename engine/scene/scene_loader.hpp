@@ -19,8 +19,13 @@
 // ("Menu/Start/AudioSource", the first such component); in a template, paths start at the
 // template's root object. Sibling names are unique so that every path names one object.
 //
+// Objects nest at most 256 levels deep; numbers must fit the field's type exactly (an int,
+// a float); sizes, radii and heights that the class declares positive must be above 0, and a
+// scale may not be 0.
+//
 // Building is two passes over unspawned objects (nothing runs yet): create every object and
-// component, then set every field, so that a reference may name an object later in the file.
+// component, setting the fields that cannot refer to objects, then set the fields that may, so
+// that a reference may name an object later in the file.
 // Every problem of the data is collected, each naming the file, the object path, the component
 // and the field; if there is any, everything built is destroyed before a single hook ran.
 // Spawning then wakes the roots in file order (see World::spawn).
@@ -28,6 +33,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -75,6 +81,10 @@ public:
     // file in messages; `scene` is the list's name for it.
     BuildResult build_scene(const nlohmann::json& file, const std::string& label,
                             const std::string& scene);
+    // The same from the file's text, as a scene switch loads it: each root is built as soon as
+    // it is parsed. Malformed text is the one error, with its line and column.
+    BuildResult build_scene_text(std::string_view text, const std::string& label,
+                                 const std::string& scene);
     // Builds one object tree (template form) under `parent`, unspawned.
     BuildResult build_tree(const nlohmann::json& object, const std::string& label,
                            GameObject* parent = nullptr);

@@ -168,7 +168,7 @@ bool SceneManager::switch_to(const std::string& name, const std::shared_ptr<Scen
         return false;
     }
     const std::filesystem::path file = set_.path_of(*entry);
-    const JsonRead read = read_json_file(file);
+    const TextRead read = read_text_file(file);
     if (!read.error.empty()) {
         world_.log().error(read.error);
         world_.log().errorf("scene '{}' did not load", name);
@@ -179,7 +179,7 @@ bool SceneManager::switch_to(const std::string& name, const std::shared_ptr<Scen
     // Build first, so that bad data leaves the running scene as it is.
     const std::string old_name = world_.current_scene_name();
     const int new_id = world_.begin_scene(name);
-    const BuildResult built = loader_.build_scene(read.data, file.string(), name);
+    const BuildResult built = loader_.build_scene_text(read.text, file.string(), name);
     if (!built.ok()) {
         for (const std::string& e : built.errors) {
             world_.log().error(e);

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include <fmt/format.h>
 
+#include "engine/base/json_read.hpp"
 #include "engine/core/registry.hpp"
 
 namespace engine {
@@ -31,20 +31,46 @@ const SceneEntry* SceneSet::find(const std::string_view name) const {
     return nullptr;
 }
 
-JsonRead read_json_file(const std::filesystem::path& file) {
-    JsonRead out;
+TextRead read_text_file(const std::filesystem::path& file) {
+    TextRead out;
+    std::error_code ec;
+    const std::filesystem::file_type kind = std::filesystem::status(file, ec).type();
+    if (kind != std::filesystem::file_type::regular &&
+        kind != std::filesystem::file_type::not_found) {
+        out.error = file.string() + ": not a regular file";
+        return out;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         out.error = file.string() + ": cannot open the file";
         return out;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    try {
-        out.data = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        out.error = file.string() + ": malformed JSON: " + e.what();
+    char buffer[65536];
+    while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0) {
+        out.text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (out.text.size() > k_json_max_bytes) {
+            out.text.clear();
+            out.error = file.string() + ": larger than " + std::to_string(k_json_max_bytes >> 20) +
+                        " MB; not read";
+            return out;
+        }
     }
+    return out;
+}
+
+JsonRead read_json_file(const std::filesystem::path& file) {
+    JsonRead out;
+    const TextRead read = read_text_file(file);
+    if (!read.error.empty()) {
+        out.error = read.error;
+        return out;
+    }
+    JsonParse parsed = parse_json(read.text);
+    if (!parsed.ok()) {
+        out.error = file.string() + ": malformed JSON: " + parsed.error;
+        return out;
+    }
+    out.data = std::move(parsed.value);
     return out;
 }
 
@@ -75,11 +101,13 @@ SceneSetRead read_scene_set(const std::filesystem::path& dir) {
                 continue;
             }
             for (const auto& [name, layer] : value.items()) {
-                if (!layer.is_number_integer() || layer.get<int>() < 0 || layer.get<int>() > 31) {
+                const std::optional<int> number = json_int(layer);
+                if (!number || *number < 0 || *number > 31) {
                     out.errors.push_back(
-                        fmt::format("{}: layer '{}': expected a number from 0 to 31", label, name));
+                        fmt::format("{}: layer '{}': expected a number from 0 to 31, not {}", label,
+                                    name, json_brief(layer)));
                 } else {
-                    out.set.layers.add(name, layer.get<int>());
+                    out.set.layers.add(name, *number);
                 }
             }
         } else if (key == "scenes") {
@@ -194,12 +222,13 @@ private:
             }
             value = &j["length"];
         }
-        if (!value->is_number() || !std::isfinite(value->get<double>()) ||
-            value->get<double>() < 0.0) {
-            error(what, "expected a length in seconds (a number, 0 or more)");
+        const std::optional<float> seconds = json_float(*value);
+        if (!seconds || *seconds < 0.0f) {
+            error(what,
+                  "expected a length in seconds (a number, 0 or more), not " + json_brief(*value));
             return false;
         }
-        length = value->get<float>();
+        length = *seconds;
         return true;
     }
 
@@ -256,13 +285,16 @@ private:
                 if (key == "color") {
                     texture.color = FieldTraits<glm::vec4>::from_json(value, context_);
                 } else if (key == "size") {
-                    if (!value.is_array() || value.size() != 2 || !value[0].is_number_integer() ||
-                        !value[1].is_number_integer() || value[0].get<int>() < 1 ||
-                        value[1].get<int>() < 1) {
-                        throw FieldError("expected [width, height] in whole pixels");
+                    const std::optional<int> width =
+                        value.is_array() && value.size() == 2 ? json_int(value[0]) : std::nullopt;
+                    const std::optional<int> height =
+                        value.is_array() && value.size() == 2 ? json_int(value[1]) : std::nullopt;
+                    if (!width || !height || *width < 1 || *height < 1) {
+                        throw FieldError("expected [width, height] in whole pixels, not " +
+                                         json_brief(value));
                     }
-                    texture.width = value[0].get<int>();
-                    texture.height = value[1].get<int>();
+                    texture.width = *width;
+                    texture.height = *height;
                 } else {
                     throw FieldError("unknown key");
                 }

@@ -81,8 +81,16 @@ struct JsonRead {
     std::string error; // "<file>: ..." when the file is missing or malformed
 };
 
+struct TextRead {
+    std::string text;
+    std::string error; // "<file>: ..." when the file is missing or not a regular file
+};
+
 SceneSetRead read_scene_set(const std::filesystem::path& dir);
 AssetsRead read_assets(const std::filesystem::path& dir);
+// A pipe or a device named as a file is refused rather than read (it could block for ever or
+// never end).
+TextRead read_text_file(const std::filesystem::path& file);
 JsonRead read_json_file(const std::filesystem::path& file);
 
 } // namespace engine

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/json_read.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/physics.hpp"
@@ -212,14 +213,16 @@ void DamageSensor::HandleDamage(DamageSensorDataProvider* provider) {
 
 engine::Curve curve_from_json(const nlohmann::json& j) {
     // Keys given as [time, value] only make a straight line from key to key.
-    const bool plain =
-        j.is_array() && std::all_of(j.begin(), j.end(), [](const nlohmann::json& k) {
-            return k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number();
-        });
+    const bool plain = j.is_array() && std::all_of(j.begin(), j.end(), [](const nlohmann::json& k) {
+                           // A number beyond a float falls through to the full reader, which names
+                           // it.
+                           return k.is_array() && k.size() == 2 && engine::json_float(k[0]) &&
+                                  engine::json_float(k[1]);
+                       });
     if (plain) {
         std::vector<engine::CurveKey> keys;
         for (const nlohmann::json& k : j) {
-            keys.push_back({k[0].get<float>(), k[1].get<float>(), 0.0f, 0.0f});
+            keys.push_back({*engine::json_float(k[0]), *engine::json_float(k[1]), 0.0f, 0.0f});
         }
         std::stable_sort(keys.begin(), keys.end(),
                          [](const auto& a, const auto& b) { return a.time < b.time; });

@@ -1,5 +1,6 @@
 // Tests of the preferences store: typed reads, the file round trip, files kept aside when they
-// cannot be read, write errors, the write observer, and a writer killed part-way through.
+// cannot be read, write errors, the write observer, a writer killed part-way through, and
+// paths that are links, pipes or directories.
 #include "engine/base/preferences.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +33,12 @@ std::string read_text(const fs::path& file) {
 
 void write_text(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
+}
+
+// What a fresh store on the file reads for the key; -1 when the file does not load.
+int stored_int(const fs::path& file, const std::string& key) {
+    Preferences prefs(file);
+    return prefs.load().ok ? prefs.get_int(key, -1) : -1;
 }
 
 // Each test gets a fresh directory of its own under the test temp dir.
@@ -173,9 +181,11 @@ TEST_F(PreferencesFile, SaveCreatesParentDirectories) {
 
 TEST_F(PreferencesFile, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* names_fault;
     };
+    const std::string deep =
+        R"({"ints": {"a": )" + std::string(60000, '[') + std::string(60000, ']') + "}}";
     const Case cases[] = {
         {"garbage{", "parse error"},
         {"", "parse error"},
@@ -188,9 +198,14 @@ TEST_F(PreferencesFile, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
         {R"({"ints": [], "floats": {}})", "\"ints\" is not an object"},
         {R"({"bools": {}})", "unknown section \"bools\""},
         {R"({"ints": {"a": 1}, "floats": {"a": 1.5}})", "\"a\""},
+        // Beyond a double, and nested past any sense: faults of the text, with their place.
+        {R"({"ints": {"Level": 1e400}})", "line 1, column 20: number overflow"},
+        {R"({"floats": {"Sen": -1e400}})", "number overflow"},
+        {deep, "nested deeper than"},
+        {R"({"ints": {"Level": [[[[1]]]]}})", "\"ints\".\"Level\": expected a whole number"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 60));
         write_text(file, c.text);
         Preferences prefs(file);
         prefs.set_int("before", 1);
@@ -199,6 +214,7 @@ TEST_F(PreferencesFile, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_NE(report.error.find(file.string()), std::string::npos) << report.error;
         EXPECT_NE(report.error.find(c.names_fault), std::string::npos) << report.error;
         EXPECT_NE(report.error.find(report.kept_aside.string()), std::string::npos);
+        EXPECT_LT(report.error.size(), 300u) << "the message quotes the value briefly";
         EXPECT_FALSE(prefs.has("before"));
         EXPECT_FALSE(prefs.has("Level"));
         EXPECT_FALSE(fs::exists(file));
@@ -248,6 +264,135 @@ TEST_F(PreferencesFile, SaveLeavesNoTemporaryFileBehind) {
         names.push_back(entry.path().filename());
     }
     EXPECT_EQ(names, std::vector<fs::path>{"prefs.json"});
+}
+
+TEST_F(PreferencesFile, ALinkedStoreWritesItsTargetAndStaysALink) {
+    fs::create_directories(dir / "real");
+    write_text(dir / "real" / "prefs.json", R"({"ints": {"Level": 1}})");
+    fs::create_symlink("real/prefs.json", dir / "link.json");
+    {
+        Preferences prefs(dir / "link.json");
+        ASSERT_TRUE(prefs.load().ok);
+        EXPECT_EQ(prefs.get_int("Level"), 1);
+        prefs.set_int("Level", 2);
+        ASSERT_EQ(prefs.save(), "");
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
+    EXPECT_EQ(stored_int(dir / "real" / "prefs.json", "Level"), 2);
+
+    // A link to a file not there yet creates the file where the link points.
+    fs::create_symlink("real/new.json", dir / "new-link.json");
+    Preferences fresh(dir / "new-link.json");
+    ASSERT_TRUE(fresh.load().ok);
+    fresh.set_int("a", 1);
+    ASSERT_EQ(fresh.save(), "");
+    EXPECT_TRUE(fs::is_symlink(dir / "new-link.json"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "real" / "new.json"));
+
+    // A broken target is the file kept aside; the link is left to point at the new store.
+    write_text(dir / "real" / "prefs.json", "garbage");
+    Preferences broken(dir / "link.json");
+    const PrefsLoadReport report = broken.load();
+    EXPECT_FALSE(report.ok);
+    EXPECT_EQ(report.kept_aside, dir / "real" / "prefs.json.broken-1");
+    EXPECT_EQ(read_text(report.kept_aside), "garbage");
+    broken.set_int("Level", 3);
+    ASSERT_EQ(broken.save(), "");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
+    EXPECT_EQ(stored_int(dir / "real" / "prefs.json", "Level"), 3);
+}
+
+// What a user might give as the store's path by mistake: read nothing, write nothing, say so
+// once and keep the store in memory.
+TEST_F(PreferencesFile, APathThatIsNotARegularFileIsNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        fs::path path;
+        fs::file_type kind;
+    };
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    fs::create_directory(dir / "folder");
+    fs::create_symlink("pipe", dir / "link-to-pipe");
+    const Case cases[] = {{"a pipe", dir / "pipe", fs::file_type::fifo},
+                          {"a directory", dir / "folder", fs::file_type::directory},
+                          {"a link to a pipe", dir / "link-to-pipe", fs::file_type::symlink}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preferences prefs(c.path);
+        const PrefsLoadReport report = prefs.load();
+        EXPECT_FALSE(report.ok);
+        EXPECT_NE(report.error.find(c.path.string() + ": not a regular file"), std::string::npos)
+            << report.error;
+        EXPECT_NE(report.error.find("memory only"), std::string::npos) << report.error;
+        EXPECT_TRUE(report.kept_aside.empty());
+        prefs.set_int("Level", 4);
+        EXPECT_EQ(prefs.save(), "");
+        EXPECT_FALSE(prefs.dirty());
+        EXPECT_EQ(prefs.get_int("Level"), 4);
+        EXPECT_EQ(fs::symlink_status(c.path).type(), c.kind);
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+TEST_F(PreferencesFile, SomethingPutAtThePathAfterTheLoadIsNotWrittenOver) {
+    Preferences prefs(file);
+    ASSERT_TRUE(prefs.load().ok);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    prefs.set_int("Level", 1);
+    const std::string error = prefs.save();
+    EXPECT_NE(error.find(file.string() + ": not a regular file"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_fifo(file));
+    // Said once: the run goes on in memory.
+    prefs.set_int("Level", 2);
+    EXPECT_EQ(prefs.save(), "");
+    EXPECT_TRUE(fs::is_fifo(file));
+    EXPECT_EQ(prefs.get_int("Level"), 2);
+}
+
+TEST_F(PreferencesFile, TemporariesLeftByAKilledRunAreRemovedAtLaunch) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string gone = std::to_string(child);
+    const std::vector<std::string> names = {
+        "prefs.json.tmp." + gone, // its writer is gone: stale
+        "prefs.json.tmp.1",       // a live process: maybe writing right now
+        "prefs.json.tmp.notes",   // not one of ours
+        "other.json.tmp." + gone, // another store's
+    };
+    for (const std::string& name : names) {
+        write_text(dir / name, "{}");
+    }
+    write_text(file, R"({"ints": {"Level": 5}})");
+    Preferences prefs(file);
+    ASSERT_TRUE(prefs.load().ok);
+    EXPECT_EQ(prefs.get_int("Level"), 5);
+    EXPECT_FALSE(fs::exists(dir / names[0]));
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        EXPECT_TRUE(fs::exists(dir / names[i])) << names[i];
+    }
+}
+
+TEST(Preferences, TheFileTextRoundTripsThroughReadAndWrite) {
+    Preferences prefs;
+    std::string fault;
+    ASSERT_TRUE(prefs.read_text(R"({"ints": {"a": -3}, "floats": {"b": 0.25, "c": "inf"},
+                                    "strings": {"d": "x"}})",
+                                fault))
+        << fault;
+    Preferences again;
+    ASSERT_TRUE(again.read_text(prefs.write_text(), fault)) << fault;
+    EXPECT_EQ(again.write_text(), prefs.write_text());
+    EXPECT_EQ(again.get_int("a"), -3);
+    EXPECT_TRUE(std::isinf(again.get_float("c")));
+    // A text that does not read leaves the store as it was.
+    EXPECT_FALSE(again.read_text(R"({"ints": {"a": "x"}})", fault));
+    EXPECT_EQ(again.get_int("a"), -3);
 }
 
 TEST(Preferences, MemoryOnlyWritesNothing) {

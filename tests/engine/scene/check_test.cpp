@@ -5,6 +5,9 @@
 #include "engine/scene/scene_set.hpp"
 #include "tests/engine/scene/scene_fixture.hpp"
 
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
@@ -82,6 +85,69 @@ TEST_F(Check, ABrokenCopyHasEachProblemNamed) {
             HasSubstr("class Roller loads scene 'Credits', which is not in " + list)));
 }
 
+// Values that would silently change what the game does: each is a problem naming the file,
+// the object, the component and the field, with the number the file holds.
+TEST_F(Check, ValuesThatWouldChangeBehaviourSilentlyAreNamed) {
+    struct Case {
+        const char* component;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({ "type": "SphereCollider", "isTrigger": true, "radius": -3 })",
+         "component SphereCollider, field 'radius': must be above 0, not -3"},
+        {R"({ "type": "BoxCollider", "size": [1, 0, 1] })",
+         "component BoxCollider, field 'size': must be above 0 on every axis, not 0 at [1]"},
+        {R"({ "type": "BoxCollider", "size": [1, 1e39, 1] })",
+         "component BoxCollider, field 'size': [1]: 1e+39 does not fit a float"},
+        {R"({ "type": "CapsuleCollider", "height": 0 })",
+         "component CapsuleCollider, field 'height': must be above 0, not 0"},
+        {R"({ "type": "CharacterController", "radius": -0.5 })",
+         "component CharacterController, field 'radius': must be above 0, not -0.5"},
+        {R"({ "type": "NavMeshAgent", "radius": 0 })",
+         "component NavMeshAgent, field 'radius': must be above 0, not 0"},
+        {R"({ "type": "Sensors.PlayerAudioSensorDataProvider", "falloff": [[0, 1], [1, 1e39]] })",
+         "component Sensors.PlayerAudioSensorDataProvider, field 'falloff': curve key 1: value "
+         "is not a finite number: 1e+39"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.component);
+        write_set({{"Menu", std::string(R"({"objects": [ { "name": "Thing", "components": [ )") +
+                                c.component + " ] } ]}"}});
+        // Besides the full game's classes loading scenes this small set does not hold.
+        EXPECT_THAT(engine::check_scene_set(set_dir, full_registry()),
+                    Contains(AllOf(HasSubstr(scene_path("Menu") + ": object 'Thing', "),
+                                   HasSubstr(c.expected))));
+    }
+}
+
+TEST_F(Check, ANumberBeyondADoubleNamesTheFileLineAndColumn) {
+    write_good_set();
+    write("scenes/Menu.json",
+          "{\"objects\": [\n  { \"name\": \"B\", \"scale\": [1e400, 1, 1] } ]}");
+    EXPECT_THAT(engine::check_scene_set(set_dir, scene_registry()),
+                ElementsAre(scene_path("Menu") + ": malformed JSON: parse error at line 2, "
+                                                 "column 28: number overflow parsing '1e400'"));
+}
+
+// A file name the file system refuses is that entry's problem; the rest is checked.
+TEST_F(Check, AnEntryWhoseFileNameIsTooLongIsItsOwnProblem) {
+    write_good_set();
+    const std::string list = (set_dir / "scenes.json").string();
+    const std::string long_name = "scenes/" + std::string(5000, 'x') + ".json";
+    write("scenes.json", R"({"first": "Menu", "scenes": [
+        { "name": "Menu", "file": "scenes/Menu.json" },
+        { "name": "Long", "file": ")" +
+                             long_name + R"(" },
+        { "name": "Loading", "file": "scenes/Loading.json" } ]})");
+    write("scenes/Loading.json", R"({"objects": [ { "name": "L", "components": [
+        { "type": "Loader", "LoadLevel": "Nowhere" } ] } ]})");
+    EXPECT_THAT(engine::check_scene_set(set_dir, scene_registry()),
+                UnorderedElementsAre(HasSubstr(list + ": scene 'Long': no file"),
+                                     HasSubstr(scene_path("Loading") +
+                                               ": object 'L', component Loader, field "
+                                               "'LoadLevel': scene 'Nowhere' is not in")));
+}
+
 TEST_F(Check, AMissingOrMalformedListIsTheOneProblem) {
     EXPECT_THAT(engine::check_scene_set(set_dir, scene_registry()),
                 UnorderedElementsAre(HasSubstr("scenes.json: cannot open the file")));
@@ -129,7 +195,9 @@ TEST_F(Check, TheAssetTableHoldsEveryKind) {
 
 TEST_F(Check, BadAssetEntriesAreNamedAndLeftOut) {
     write("assets.json", R"({
-        "audioClips": { "click": -1 },
+        "audioClips": { "click": -1, "long": 1e39 },
+        "materials": { "Wall": { "floats": { "_Gloss": 1e39 } } },
+        "movies": { "intro.mp4": { "length": 4e38 } },
         "textures": { "black": { "colour": [0, 0, 0] } },
         "templates": { "T": { "file": "templates/None.json" } },
         "fonts": {} })");
@@ -139,9 +207,15 @@ TEST_F(Check, BadAssetEntriesAreNamedAndLeftOut) {
                 UnorderedElementsAre(
                     HasSubstr(label + ": unknown key 'fonts'"),
                     HasSubstr(label + ": audio clip 'click': expected a length in seconds"),
+                    HasSubstr(label + ": audio clip 'long': expected a length in seconds (a "
+                                      "number, 0 or more), not 1e+39"),
+                    HasSubstr(label + ": material 'Wall', key 'floats': 1e+39 does not fit a "
+                                      "float"),
+                    HasSubstr(label + ": movie 'intro.mp4': expected a length"),
                     HasSubstr(label + ": texture 'black', key 'colour': unknown key"),
                     HasSubstr(label + ": template 'T': ")));
     EXPECT_EQ(read.table.find<engine::AudioClip>("click"), nullptr);
+    EXPECT_EQ(read.table.find<engine::AudioClip>("long"), nullptr);
     EXPECT_EQ(read.table.find<engine::Texture>("black"), nullptr);
 }
 

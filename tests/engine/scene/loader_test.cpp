@@ -22,6 +22,18 @@ std::string scene(const std::string& objects) {
     return R"({"objects": [)" + objects + "]}";
 }
 
+// A chain of objects named N, each the only child of the one before, `depth` levels in all.
+std::string chain(const int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        text += R"({ "name": "N", "children": [)";
+    }
+    for (int i = 0; i < depth; ++i) {
+        text += "] }";
+    }
+    return text;
+}
+
 class Loading : public SceneTest {};
 
 TEST_F(Loading, SetsObjectsComponentsAndFieldsFromTheFile) {
@@ -187,6 +199,43 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({ "name": "A", "layer": "Weapons" })",
                 {"object 'A', key 'layer': unknown layer 'Weapons'"}},
         BadCase{"NamelessObject", R"({ "tag": "Door" })", {"object '[1]': \"name\" must be"}},
+        // Numbers beyond what the field holds: named as the file has them, never truncated
+        // or turned into infinity.
+        BadCase{"IntegerBeyondAnInt",
+                R"({ "name": "A", "components": [ { "type": "Recorder", "count": 4294967304 } ] })",
+                {"object 'A', component Recorder, field 'count': 4294967304 does not fit an int"}},
+        BadCase{"IntegerBeyond64Bits",
+                R"({ "name": "A", "components": [ { "type": "Recorder",
+                     "count": 18446744073709551615 } ] })",
+                {"field 'count': 18446744073709551615 does not fit an int"}},
+        BadCase{"FloatBeyondAFloat",
+                R"({ "name": "A", "components": [ { "type": "Recorder", "speed": 1e39 } ] })",
+                {"object 'A', component Recorder, field 'speed': 1e+39 does not fit a float"}},
+        BadCase{"ColourBeyondAFloat",
+                R"({ "name": "A", "components": [ { "type": "Recorder",
+                     "color": [1, 1, -1e39, 1] } ] })",
+                {"field 'color': [2]: -1e+39 does not fit a float"}},
+        BadCase{"PositionBeyondAFloat",
+                R"({ "name": "A", "position": [0, 1e308, 0] })",
+                {"object 'A', key 'position': [1]: 1e+308 does not fit a float"}},
+        BadCase{"LayerBeyondAnInt",
+                R"({ "name": "A", "layer": 4294967304 })",
+                {"object 'A', key 'layer': layer 4294967304 is out of range 0..31"}},
+        BadCase{"ZeroScale",
+                R"({ "name": "A", "scale": [1, 0, 1] })",
+                {"object 'A', key 'scale': a scale of 0 flattens the object"}},
+        BadCase{"MaskBeyond32Bits",
+                R"({ "name": "A", "components": [ { "type": "Linker",
+                     "mask": 1099511627776 } ] })",
+                {"field 'mask': layer mask 1099511627776 does not fit 32 bits"}},
+        BadCase{"EventConstantBeyondAnInt",
+                R"({ "name": "A", "components": [ { "type": "Linker",
+                     "onDone": [ { "target": "A", "handler": "SetActive",
+                                   "arg": 4294967297 } ] } ] })",
+                {"field 'onDone': ", "4294967297 does not fit an int"}},
+        BadCase{"NestedTooDeep",
+                chain(300),
+                {"object 'N/N/N/...250 more.../N/N/N': objects nest deeper than 256 levels"}},
         BadCase{"AllErrorsOfTheFile",
                 R"({ "name": "A", "components": [ { "type": "Nope" },
                      { "type": "Recorder", "count": 1.5, "label": 3 } ] },
@@ -200,6 +249,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Loading, MissingOrMalformedFilesAreRefusedAndTheRunningSceneGoesOn) {
     write_set({{"Good", scene(R"({ "name": "Resident" })")},
                {"Garbled", R"({"objects": [ { "name": "A" )"},
+               {"Huge", "{\"objects\": [\n  { \"name\": \"A\", \"position\": [1e400, 0, 0] } ]}"},
+               {"Deep", "{\"objects\": " + std::string(20000, '[') + std::string(20000, ']') + "}"},
+               {"Twice", R"({"objects": [ { "name": "A" } ], "objects": [ { "name": "B" } ]})"},
                {"Stray", R"({"objects": [], "camera": 1})"},
                {"Renamed", R"({"scene": "Other", "objects": []})"},
                {"Gone", "{}"}});
@@ -208,6 +260,11 @@ TEST_F(Loading, MissingOrMalformedFilesAreRefusedAndTheRunningSceneGoesOn) {
     ASSERT_TRUE(scenes.start("Good"));
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Garbled", scene_path("Garbled") + ": malformed JSON"},
+        {"Huge", scene_path("Huge") +
+                     ": malformed JSON: parse error at line 2, column 31: number overflow"},
+        {"Deep", scene_path("Deep") + ": malformed JSON: parse error at line 1, column 1036: "
+                                      "nested deeper than 1024 levels"},
+        {"Twice", scene_path("Twice") + ": \"objects\" is given more than once"},
         {"Stray", scene_path("Stray") + ": unknown key 'camera'"},
         {"Renamed", scene_path("Renamed") + ": the file is for scene 'Other'"},
         {"Gone", scene_path("Gone") + ": cannot open the file"}};
@@ -220,6 +277,41 @@ TEST_F(Loading, MissingOrMalformedFilesAreRefusedAndTheRunningSceneGoesOn) {
         EXPECT_EQ(scenes.active_scene_name(), "Good");
         EXPECT_NE(world().find("Resident"), nullptr);
     }
+}
+
+TEST_F(Loading, ObjectsNestUpTo256LevelsAndOneLevelMoreIsOneError) {
+    write_set({{"Deepest", scene(chain(256))}, {"TooDeep", scene(chain(257))}});
+    engine::SceneManager& scenes = install();
+    ASSERT_TRUE(scenes.start("Deepest"));
+    std::string path = "N";
+    for (int i = 1; i < 256; ++i) {
+        path += "/N";
+    }
+    EXPECT_NE(world().find(path), nullptr);
+    log().clear();
+    scenes.load_scene("TooDeep");
+    step();
+    EXPECT_THAT(errors(), ElementsAre(scene_path("TooDeep") +
+                                          ": object 'N/N/N/...250 more.../N/N/N': objects nest "
+                                          "deeper than 256 levels; the children here are left out",
+                                      "scene 'TooDeep' did not load"));
+    EXPECT_EQ(scenes.active_scene_name(), "Deepest");
+}
+
+TEST_F(Loading, ARootBuiltBeforeAFaultInTheTextLeavesNothingBehind) {
+    write_set({{"Good", scene(R"({ "name": "Resident" })")},
+               {"Cut", R"({"objects": [ { "name": "A", "components": [ { "type": "Recorder" } ] },
+                                         { "name": "B", )"}});
+    engine::SceneManager& scenes = install();
+    ASSERT_TRUE(scenes.start("Good"));
+    trace.clear();
+    log().clear();
+    scenes.load_scene("Cut");
+    step();
+    EXPECT_THAT(errors(), ElementsAre(HasSubstr(scene_path("Cut") + ": malformed JSON"),
+                                      "scene 'Cut' did not load"));
+    EXPECT_THAT(trace, IsEmpty());
+    EXPECT_THAT(all_paths(), ElementsAre("Master", "Resident"));
 }
 
 TEST_F(Loading, CheckOnlyBuildsRunNoHookAndLeaveNothingBehind) {
