@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
@@ -226,6 +228,25 @@ TEST(ShippedGame, EveryShippedScriptStartsFromAStoreBesideIt) {
             << script << " has no store beside it: add " << script.stem().string()
             << ".prefs.json (an empty one is {})";
     }
+}
+
+// The shake script ends by quitting, after which no expectation runs: the count it leaves in the
+// store is read here. Two shakes stored before, one in the menu, one in a chapter.
+TEST(ShippedGame, TheShakeCounterKeepsCountingAcrossScenesAndStoresTheCountAtQuit) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("lowlight-shake-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path store = dir / "store.json";
+    fs::copy_file(k_data / "scripts" / "shake.prefs.json", store,
+                  fs::copy_options::overwrite_existing);
+    app::PlayOptions options;
+    options.scenes = k_data;
+    options.script = (k_data / "scripts" / "shake.txt").string();
+    options.prefs = store;
+    const Played p = play_in_process(options);
+    ASSERT_EQ(p.status, 0) << p.out << p.err;
+    EXPECT_EQ(read(store)["ints"]["AccelerationCounter"], 4) << p.out;
+    fs::remove_all(dir);
 }
 
 TEST(ShippedGame, TwoRunsOfAScriptPrintTheSameLogByteForByte) {
