@@ -168,7 +168,9 @@ TEST_F(MenuRoads, APhotoTakenInTheKitsSceneIsOnDiskAndInTheGalleryAtTheNextLaunc
 
     const PlayRun second = play(prefs, "photo.txt");
     ASSERT_EQ(second.status, 0) << second.output;
-    EXPECT_THAT(second.output, HasSubstr("photo IMG_0.png 1280x720 in the gallery"));
+    // The photo is the screen at the render size the scenes' resolution tables set: 1024 x 576
+    // on the 1280 x 720 display.
+    EXPECT_THAT(second.output, HasSubstr("photo IMG_0.png 1024x576 in the gallery"));
     EXPECT_THAT(second.output, HasSubstr("photo saved to IMG_1.png in the data folder"));
     EXPECT_THAT(second.output, Not(HasSubstr("error:")));
     EXPECT_TRUE(png(folder / "IMG_0.png"));

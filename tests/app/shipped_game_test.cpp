@@ -3,18 +3,25 @@
 // run, held against the lists in tests/app/unplaced.txt and tests/app/unstarted.txt.
 //
 // "Placed": a scene of the shipped set or a template of its asset table holds a component of the
-// class. "Started": the engine ran the start step (the class's own start, or the empty default)
-// on a component of the class while some shipped script played, that is, one was enabled on an
-// active object when a frame began. A class without a start of its own counts the same way, so a
-// component that is only ever awake and disabled (a screen filter never switched on) has not run.
+// class, or the game's start-up hooks create one (a registry kept across scenes, made by code
+// before the first scene loads and never placed in scene data). "Started": the engine ran the
+// start step (the class's own start, or the empty default) on a component of the class while
+// some shipped script played, that is, one was enabled on an active object when a frame began. A
+// class without a start of its own counts the same way, so a component that is only ever awake
+// and disabled (a screen filter never switched on) has not run. A component that woke enabled on
+// an active object whose removal game code asked for before its first frame (a marker that acts
+// when its object wakes and then removes the object) has run too.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -84,9 +91,29 @@ nlohmann::json read(const fs::path& file) {
     return nlohmann::json::parse(in);
 }
 
-// Every class a shipped scene or template holds.
-std::set<std::string> placed_classes() {
+// Every class whose components the game's start-up hooks create, before any scene loads.
+std::set<std::string> started_up_classes() {
     std::set<std::string> types;
+    engine::World world(full_registry());
+    world.run_startup_hooks();
+    std::function<void(const engine::GameObject&)> collect = [&](const engine::GameObject& o) {
+        for (const auto& c : o.components()) {
+            types.insert(std::string(c->type_name()));
+        }
+        for (const engine::GameObject* child : o.children()) {
+            collect(*child);
+        }
+    };
+    for (const engine::GameObject* root : world.roots()) {
+        collect(*root);
+    }
+    world.shutdown();
+    return types;
+}
+
+// Every class a shipped scene or template holds, or a start-up hook creates.
+std::set<std::string> placed_classes() {
+    std::set<std::string> types = started_up_classes();
     const nlohmann::json list = read(k_data / "scenes.json");
     for (const nlohmann::json& scene : list["scenes"]) {
         const nlohmann::json file = read(k_data / scene["file"].get<std::string>());
@@ -104,6 +131,21 @@ std::set<std::string> placed_classes() {
     return types;
 }
 
+// The classes of the enabled components on the object and its descendants that are active.
+void collect_live(const engine::GameObject& object, std::set<std::string>& types) {
+    if (!object.active_in_hierarchy()) {
+        return;
+    }
+    for (const auto& c : object.components()) {
+        if (c->enabled()) {
+            types.insert(std::string(c->type_name()));
+        }
+    }
+    for (const engine::GameObject* child : object.children()) {
+        collect_live(*child, types);
+    }
+}
+
 // Every class whose component started while the shipped scripts played, each on its own store.
 std::set<std::string> started_classes() {
     std::set<std::string> started;
@@ -114,6 +156,9 @@ std::set<std::string> started_classes() {
         options.on_world = [&](engine::World& world) {
             world.set_start_observer(
                 [&](engine::Component& c) { started.insert(std::string(c.type_name())); });
+            // This replaces the play log's destroy lines, which nothing here reads.
+            world.set_destroy_observer(
+                [&](const engine::GameObject& o) { collect_live(o, started); });
         };
         const Played p = play_in_process(options);
         EXPECT_EQ(p.status, 0) << script << "\n" << p.err;
@@ -185,6 +230,25 @@ TEST(ShippedGame, EveryShippedScriptStartsFromAStoreBesideIt) {
     }
 }
 
+// The shake script ends by quitting, after which no expectation runs: the count it leaves in the
+// store is read here. Two shakes stored before, one in the menu, one in a chapter.
+TEST(ShippedGame, TheShakeCounterKeepsCountingAcrossScenesAndStoresTheCountAtQuit) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("lowlight-shake-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path store = dir / "store.json";
+    fs::copy_file(k_data / "scripts" / "shake.prefs.json", store,
+                  fs::copy_options::overwrite_existing);
+    app::PlayOptions options;
+    options.scenes = k_data;
+    options.script = (k_data / "scripts" / "shake.txt").string();
+    options.prefs = store;
+    const Played p = play_in_process(options);
+    ASSERT_EQ(p.status, 0) << p.out << p.err;
+    EXPECT_EQ(read(store)["ints"]["AccelerationCounter"], 4) << p.out;
+    fs::remove_all(dir);
+}
+
 TEST(ShippedGame, TwoRunsOfAScriptPrintTheSameLogByteForByte) {
     for (const fs::path& script : shipped_scripts()) {
         const std::string args = "play --seed 7 --script " + script.string();
@@ -216,7 +280,7 @@ TEST(ShippedGame, TheClassListsSayWhichClassesTheShippedGameLeavesOut) {
     }
     const std::string placed_report =
         compare((k_lists / "unplaced.txt").string(), read_list(k_lists / "unplaced.txt"), unplaced,
-                "registered but placed by no shipped scene or template");
+                "registered but placed by no shipped scene or template nor made at start-up");
     EXPECT_TRUE(placed_report.empty()) << placed_report;
     const std::string started_report =
         compare((k_lists / "unstarted.txt").string(), read_list(k_lists / "unstarted.txt"),

@@ -151,8 +151,11 @@ TEST_F(Menu, ContinueAndThePromptsAnswersLoadAtOnceASecondAfterTheTapAndClearNoK
         EXPECT_EQ(level_when_asked, 6) << c.button;
         EXPECT_EQ(scenes->active_scene_name(), c.target) << c.button;
         EXPECT_EQ(prefs().get_int("CON"), 1) << c.button;
-        if (std::string(c.target) == "IntroSinema") { // its own checkpoint writes on arrival
-            EXPECT_THAT(writes, ElementsAre("CON", "Level"));
+        if (std::string(c.target) == "IntroSinema") {
+            // On arrival its own checkpoint writes, then the new run's resets: the found notes,
+            // the camcorder flag, and the High tier without shadows.
+            EXPECT_THAT(writes, ElementsAre("CON", "Level", "ZapR1", "ZapR2", "ZapR3", "ZapR4",
+                                            "ZapR5", "ZapR6", "CameraONOFF", "seting", "shadow"));
         } else {
             EXPECT_TRUE(writes.empty()) << c.button;
         }
