@@ -6,6 +6,7 @@
 // An object (only these keys; "name" is required and may not contain '/'):
 //   { "name": "Start", "tag": "Door", "layer": 8 | "Weapon", "active": true,
 //     "position": [x, y, z], "rotation": [x, y, z] (euler degrees), "scale": [x, y, z],
+//     "note": "the author's words, not read",
 //     "components": [ { "type": "AudioSource", "enabled": false, "<field>": <value>, ... } ],
 //     "children": [ <object>, ... ] }
 // or a copy of a template of the asset table, in place, with a few of its root's keys replaced:

@@ -27,6 +27,7 @@ class Loading : public SceneTest {};
 TEST_F(Loading, SetsObjectsComponentsAndFieldsFromTheFile) {
     write_set({{"One", scene(R"(
         { "name": "Lamp", "tag": "Sun", "layer": "Weapon", "position": [1, 2, 3],
+          "note": "an author's note, not read",
           "rotation": [0, 90, 0], "scale": [2, 2, 2],
           "components": [ { "type": "Recorder", "count": 7, "speed": 1.5, "label": "hi",
                             "color": "#ff000080" },
@@ -179,6 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownObjectKey",
                 R"({ "name": "A", "postion": [0, 0, 0] })",
                 {"object 'A', key 'postion': unknown key"}},
+        BadCase{"NoteNotText",
+                R"({ "name": "A", "note": ["why"] })",
+                {"object 'A', key 'note': expected a string"}},
         BadCase{"UnknownLayer",
                 R"({ "name": "A", "layer": "Weapons" })",
                 {"object 'A', key 'layer': unknown layer 'Weapons'"}},
