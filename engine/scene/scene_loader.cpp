@@ -245,9 +245,15 @@ private:
                     quat_from_euler_degrees(FieldTraits<glm::vec3>::from_json(value, *this)));
             } else if (key == "scale") {
                 o.transform().set_local_scale(FieldTraits<glm::vec3>::from_json(value, *this));
+            } else if (key == "note") {
+                // The scene author's words on why the object stands where it does; the game
+                // never reads them.
+                if (!value.is_string()) {
+                    throw FieldError("expected a text");
+                }
             } else {
                 throw FieldError("unknown key (an object has name, tag, layer, active, position, "
-                                 "rotation, scale, components and children)");
+                                 "rotation, scale, note, components and children)");
             }
         } catch (const EngineError& e) {
             key_error(path, key, e.what());

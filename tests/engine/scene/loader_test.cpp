@@ -31,7 +31,8 @@ TEST_F(Loading, SetsObjectsComponentsAndFieldsFromTheFile) {
           "components": [ { "type": "Recorder", "count": 7, "speed": 1.5, "label": "hi",
                             "color": "#ff000080" },
                           { "type": "Sound", "enabled": false } ],
-          "children": [ { "name": "Bulb", "layer": 4, "active": false } ] })")}});
+          "children": [ { "name": "Bulb", "layer": 4, "active": false,
+                          "note": "an author's note, read by nobody" } ] })")}});
     ASSERT_TRUE(install().start());
     GameObject* lamp = world().find("Lamp");
     ASSERT_NE(lamp, nullptr);
@@ -179,6 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownObjectKey",
                 R"({ "name": "A", "postion": [0, 0, 0] })",
                 {"object 'A', key 'postion': unknown key"}},
+        BadCase{"NoteThatIsNoText",
+                R"({ "name": "A", "note": ["stands here"] })",
+                {"object 'A', key 'note': expected a text"}},
         BadCase{"UnknownLayer",
                 R"({ "name": "A", "layer": "Weapons" })",
                 {"object 'A', key 'layer': unknown layer 'Weapons'"}},
