@@ -165,7 +165,8 @@ TEST_F(LinkMovers, APatrolOverALinkKeepsItsPointWhileTheCreatureCrosses) {
     controller = &body->add_component<OffMeshLinkController>();
     controller->onBeforeLinkUsage.add_listener(
         [&](const engine::Value&) { before.push_back(now()); });
-    controller->onEndOfLinkUsage.add_listener([&](const engine::Value&) { ended.push_back(now()); });
+    controller->onEndOfLinkUsage.add_listener(
+        [&](const engine::Value&) { ended.push_back(now()); });
     auto& patrol = body->add_component<game::PatroolCreatureBehaviour>();
     patrol.stoppingChance = 0.0f;
     patrol.patroolPoints = {engine::Ref<engine::GameObject>(&far),
