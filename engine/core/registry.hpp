@@ -164,6 +164,15 @@ std::decay_t<A> value_as(const Value& v) {
     } else if constexpr (std::is_same_v<D, GameObject*>) {
         return value_as_object(v).get();
     } else if constexpr (std::is_pointer_v<D>) {
+        // An object where a component is expected stands for its first component of the type,
+        // as it does in a component field of scene data.
+        if (const auto* o = std::get_if<Ref<GameObject>>(&v)) {
+            const GameObject* object = o->get();
+            return object
+                       ? object
+                             ->template get_component<std::remove_cv_t<std::remove_pointer_t<D>>>()
+                       : nullptr;
+        }
         return dynamic_cast<D>(value_as_component(v).get());
     } else {
         static_assert(sizeof(D) == 0, "unsupported handler argument type");

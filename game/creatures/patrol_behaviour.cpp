@@ -113,8 +113,13 @@ engine::Routine PatroolCreatureBehaviour::UpdateCoroutine() {
         const float arrived = std::max({0.2f, 1.2f * a.stopping_distance(), 1.2f * a.radius()});
         co_await engine::while_true([this, target, arrived] {
             engine::NavMeshAgent* walker = agent.get();
-            if (!walker || !walker->is_active_and_enabled()) {
+            if (!walker) {
                 return false;
+            }
+            if (!walker->is_active_and_enabled()) {
+                // A link mover switches the agent off while it carries the creature over a
+                // link: that is still the way to the point, not an arrival.
+                return walker->is_on_off_mesh_link();
             }
             // The straight distance first: while it is long the corners need no search.
             return glm::distance(walker->transform().position(), target) > arrived ||

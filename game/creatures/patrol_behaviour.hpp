@@ -9,6 +9,8 @@
 // Negative stopping times and radius are raised to 0 as they are read. The patrol points are
 // moved onto the navigation mesh once, at the brain's first enabling. Every leg resumes the
 // agent, so a patrol taken up after a stop (a stay-still, a blow, its own end) walks again.
+// A switched-off agent counts as arrived, except while it stands on an off-mesh link: a link
+// mover has it then, and the patrol waits for the far side rather than choose point after point.
 #pragma once
 
 #include <vector>

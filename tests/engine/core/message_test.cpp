@@ -75,6 +75,25 @@ TEST_F(Messages, ArgumentsConvertAndAMismatchIsLoggedWithoutStoppingOthers) {
         log().contains("Target/Probe.Take: handler expects a float", engine::LogLevel::error));
 }
 
+// Scene data names objects; a handler that takes a component gets the object's first one of
+// its type, as a component field given an object path does.
+TEST_F(Messages, AnObjectGivenToAComponentHandlerStandsForItsComponentOfThatType) {
+    GameObject& o = make("Lamp");
+    add<Probe>(o, "Probe");
+    GameObject& friend_object = make("Friend");
+    add<Quiet>(friend_object, "Quiet-1");
+    GameObject& stranger = make("Stranger");
+    trace.clear();
+    engine::EventList list;
+    list.add_entry({o.ref(), "Probe", "Meet", engine::EventArg::constant, friend_object.ref()});
+    list.add_entry({o.ref(), "Probe", "Meet", engine::EventArg::constant, stranger.ref()});
+    list.add_entry({o.ref(), "Probe", "Meet", engine::EventArg::constant,
+                    engine::Ref<engine::Component>(friend_object.get_component<Quiet>())});
+    list.invoke(world());
+    EXPECT_THAT(trace, ElementsAre("Lamp.Meet Friend", "Lamp.Meet nobody", "Lamp.Meet Friend"));
+    EXPECT_EQ(log().count(engine::LogLevel::error), 0u);
+}
+
 TEST_F(Messages, EventListsCallSceneEntriesThenListenersOverASnapshot) {
     GameObject& o = make("Lamp");
     add<Probe>(o, "Probe");

@@ -6,7 +6,10 @@ namespace lowlight::testing {
 const engine::Registry& probe_registry() {
     static const engine::Registry registry = [] {
         engine::Registry r;
-        r.add<Probe>("Probe").handler("Ping", &Probe::Ping).handler("Take", &Probe::Take);
+        r.add<Probe>("Probe")
+            .handler("Ping", &Probe::Ping)
+            .handler("Take", &Probe::Take)
+            .handler("Meet", &Probe::Meet);
         r.add<Quiet>("Quiet-1").handler("Ping", &Quiet::Ping);
         return r;
     }();

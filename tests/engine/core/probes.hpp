@@ -30,6 +30,7 @@ public:
     }
     void Ping() { note("Ping"); }
     void Take(float f) { note("Take " + std::to_string(static_cast<int>(f))); }
+    void Meet(const class Quiet* other);
     bool quiet = false;
 };
 
@@ -39,6 +40,10 @@ public:
     void start() override { trace.push_back(game_object().name() + ".quiet_start"); }
     void Ping() { trace.push_back(game_object().name() + ".quiet_Ping"); }
 };
+
+inline void Probe::Meet(const Quiet* other) {
+    note("Meet " + (other ? other->game_object().name() : std::string("nobody")));
+}
 
 const engine::Registry& probe_registry();
 

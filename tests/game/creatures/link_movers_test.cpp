@@ -4,7 +4,9 @@
 
 #include "engine/base/math.hpp"
 #include "engine/scene/scene_loader.hpp"
+#include "game/creatures/creature_brain.hpp"
 #include "game/creatures/link_movers.hpp"
+#include "game/creatures/patrol_behaviour.hpp"
 #include "tests/game/creatures/creature_fixture.hpp"
 
 namespace lowlight::testing {
@@ -148,6 +150,39 @@ TEST_F(LinkMovers, ACreaturePausesTurnsJumpsTheHumpAndGoesOn) {
     EXPECT_FALSE(agent->is_on_off_mesh_link());
     EXPECT_FALSE(controller->linkTraverseCoroutine.is_set());
     ASSERT_TRUE(step_until([&] { return flat_distance(where(), {22, 0, 5}) < 0.1f; }, 10.0));
+    EXPECT_EQ(before.size(), 1u);
+}
+
+// The controller switches the agent off while it carries the creature over; a patrol walking
+// that way waits for the far side instead of counting the crossing as an arrival.
+TEST_F(LinkMovers, APatrolOverALinkKeepsItsPointWhileTheCreatureCrosses) {
+    gap();
+    engine::GameObject& far = point("Far", {20, 0, 5});
+    engine::GameObject& near = point("Near", {5, 0, 5});
+    body = &creature_body({2, 0, 5});
+    agent = body->get_component<engine::NavMeshAgent>();
+    agent->set_auto_traverse_off_mesh_link(false);
+    controller = &body->add_component<OffMeshLinkController>();
+    controller->onBeforeLinkUsage.add_listener(
+        [&](const engine::Value&) { before.push_back(now()); });
+    controller->onEndOfLinkUsage.add_listener(
+        [&](const engine::Value&) { ended.push_back(now()); });
+    auto& patrol = body->add_component<game::PatroolCreatureBehaviour>();
+    patrol.stoppingChance = 0.0f;
+    patrol.patroolPoints = {engine::Ref<engine::GameObject>(&far),
+                            engine::Ref<engine::GameObject>(&near)};
+    std::vector<double> starts;
+    patrol.onStart.add_listener([&](const engine::Value&) { starts.push_back(now()); });
+    auto& brain = body->add_component<game::CreatureBrain>();
+    brain.defaultBehaviour = &patrol;
+    brain.currentBehaviour = &patrol;
+    body->set_active(true);
+    world().run_pending_starts();
+
+    ASSERT_TRUE(step_until([&] { return !ended.empty(); }, 15.0));
+    EXPECT_EQ(starts.size(), 1u); // only the first point was chosen
+    ASSERT_TRUE(step_until([&] { return starts.size() == 2; }, 10.0));
+    EXPECT_LT(flat_distance(where(), {20, 0, 5}), 0.6f); // it reached the far point first
     EXPECT_EQ(before.size(), 1u);
 }
 
