@@ -12,6 +12,8 @@
 #include "app/session.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_system.hpp"
 #include "engine/render/render.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/shell/fade_in_out.hpp"
@@ -349,6 +351,84 @@ Flow expect_timescale(Session& s, const ScriptCommand& cmd) {
         fmt::format("expected time scale {}, it is {}", cmd.text(0), static_cast<float>(have)));
 }
 
+// A float property of the object's renderer's own first material (the dissolve's power).
+Flow expect_material(Session& s, const ScriptCommand& cmd) {
+    const std::string& path = cmd.text(0);
+    const std::string& property = cmd.text(1);
+    const std::string want =
+        fmt::format("{} of {} between {} and {}", property, path, cmd.text(3), cmd.text(4));
+    engine::GameObject* o = s.find_any(path);
+    engine::MeshRenderer* r = o ? o->get_component<engine::MeshRenderer>() : nullptr;
+    if (!r || r->materials.empty() || !r->materials[0]) {
+        return s.fail(cmd,
+                      fmt::format("expected {}, {}", want,
+                                  !o   ? fmt::format("there is no such object in {}", scene_of(s))
+                                  : !r ? "the object has no MeshRenderer"
+                                       : "its renderer has no material"));
+    }
+    const float have = r->material(0).get_float(property);
+    return check(s, cmd, have >= cmd.number(3) && have <= cmd.number(4),
+                 fmt::format("expected {}, it is {}", want, have));
+}
+
+// The particle system of the object: emitting, with this start colour (within 0.001).
+Flow expect_particles(Session& s, const ScriptCommand& cmd) {
+    const std::string& path = cmd.text(0);
+    const glm::vec4 want(cmd.number(2), cmd.number(3), cmd.number(4), cmd.number(5));
+    const std::string wanted = fmt::format("particles of {} emitting in colour {} {} {} {}", path,
+                                           cmd.text(2), cmd.text(3), cmd.text(4), cmd.text(5));
+    engine::GameObject* o = s.find_any(path);
+    const engine::ParticleSystem* p = o ? o->get_component<engine::ParticleSystem>() : nullptr;
+    if (!p) {
+        return s.fail(cmd,
+                      fmt::format("expected {}, {}", wanted,
+                                  o ? "the object has no ParticleSystem"
+                                    : fmt::format("there is no such object in {}", scene_of(s))));
+    }
+    const glm::vec4 c = p->startColor;
+    const bool same = glm::all(glm::lessThanEqual(glm::abs(c - want), glm::vec4(0.001f)));
+    return check(
+        s, cmd, same && p->is_emitting() && p->is_active_and_enabled(),
+        fmt::format("expected {}, {} in colour {} {} {} {}", wanted,
+                    p->is_emitting() && p->is_active_and_enabled() ? "emitting" : "not emitting",
+                    c.r, c.g, c.b, c.a));
+}
+
+// The render settings that the game's options write.
+Flow expect_setting(Session& s, const ScriptCommand& cmd) {
+    const std::string& name = cmd.text(0);
+    const engine::RenderSystem& r = engine::render(s.world);
+    double have = 0.0;
+    if (name == "shadowDistance") {
+        have = r.shadow_distance();
+    } else if (name == "quality") {
+        have = r.quality_level();
+    } else if (name == "targetFrameRate") {
+        have = r.target_frame_rate();
+    } else {
+        return s.fail(cmd, fmt::format("expected setting {} = {}, no such setting (shadowDistance, "
+                                       "quality, targetFrameRate)",
+                                       name, cmd.text(1)));
+    }
+    return check(s, cmd, std::fabs(have - cmd.number(1)) <= 1e-4,
+                 fmt::format("expected setting {} = {}, it is {}", name, cmd.text(1), have));
+}
+
+// The height of the object's world position.
+Flow expect_height(Session& s, const ScriptCommand& cmd) {
+    const std::string& path = cmd.text(0);
+    const engine::GameObject* o = s.find_any(path);
+    const std::string want =
+        fmt::format("{} at a height between {} and {}", path, cmd.text(2), cmd.text(3));
+    if (!o) {
+        return s.fail(cmd,
+                      fmt::format("expected {}, there is no such object in {}", want, scene_of(s)));
+    }
+    const float y = o->transform().position().y;
+    return check(s, cmd, y >= cmd.number(2) && y <= cmd.number(3),
+                 fmt::format("expected {}, it is at {}", want, y));
+}
+
 constexpr ArgSpec k_seconds{"SECONDS", ArgKind::seconds};
 constexpr ArgSpec k_path{"PATH", ArgKind::path};
 
@@ -436,6 +516,31 @@ const std::vector<CommandSpec>& command_table() {
          {{"V", ArgKind::number}},
          "the game's time scale is V",
          expect_timescale},
+        {"expect material",
+         {k_path,
+          {"PROPERTY", ArgKind::word},
+          {"between", ArgKind::literal},
+          {"A", ArgKind::number},
+          {"B", ArgKind::number}},
+         "the float PROPERTY of the object's renderer's own first material is from A to B",
+         expect_material},
+        {"expect particles",
+         {k_path,
+          {"colour", ArgKind::literal},
+          {"R", ArgKind::number},
+          {"G", ArgKind::number},
+          {"B", ArgKind::number},
+          {"A", ArgKind::number}},
+         "the object's particle system emits, its start colour R G B A (within 0.001)",
+         expect_particles},
+        {"expect setting",
+         {{"NAME", ArgKind::word}, {"V", ArgKind::number}},
+         "the render setting (shadowDistance, quality, targetFrameRate) is V",
+         expect_setting},
+        {"expect height",
+         {k_path, {"between", ArgKind::literal}, {"A", ArgKind::number}, {"B", ArgKind::number}},
+         "the object's world position is at a height from A to B",
+         expect_height},
     };
     return table;
 }

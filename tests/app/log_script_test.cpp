@@ -127,6 +127,25 @@ json walk_scene() {
     });
 }
 
+// What the looks expectations read: a shade that burns away by itself, dust in the sun's colour,
+// a brick fallen onto a mesh ledge, and the shadow distance the frame-rate applier sets.
+json looks_scene() {
+    return json::array({
+        object("Sun", {{{"type", "Light"}, {"color", {0.2, 0.4, 0.6, 1}}}}, {{"tag", "Sun"}}),
+        object("Dust", {{{"type", "ParticleSystem"}, {"startColor", {1, 1, 1, 0.5}}},
+                        {{"type", "ParticlesAutoColor"}}}),
+        object("Shade", {{{"type", "MeshRenderer"}, {"materials", {"CreatureShade"}}},
+                         {{"type", "DSAvto"},
+                          {"dissolveShader", "Custom/Dissolve"},
+                          {"dissolvePattern", "DissolveNoise"}}}),
+        object("Heap", {{{"type", "MeshCollider"},
+                         {"vertices", {{-1, 0.25, -1}, {1, 0.25, -1}, {1, 0.25, 1}, {-1, 0.25, 1}}},
+                         {"triangles", {0, 2, 1, 0, 3, 2}}}}),
+        object("Brick", {box({0.2f, 0.1f, 0.1f}), {{"type", "Rigidbody"}}}, at(0, 1, 0)),
+        object("Rates", {{{"type", "FPSLevel"}}}),
+    });
+}
+
 class LogScript : public WorldTest {
 protected:
     void SetUp() override {
@@ -134,6 +153,7 @@ protected:
         write_scene_set(dir / "finale", {{"Finale", finale_scene()}, {"Dead2", json::array()}});
         write_scene_set(dir / "walk", {{"Walk", walk_scene()}, {"Dead", json::array()}});
         write_scene_set(dir / "still", {{"Still", json::array({object("Fader")})}});
+        write_scene_set(dir / "looks", {{"Looks", looks_scene()}});
     }
     Played play(const std::string& set, const std::string& script, const std::string& store = "{}",
                 const std::optional<double> until = {}) {
@@ -255,6 +275,37 @@ TEST_F(LogScript, WaitsLandOnTheFrameNearestTheScriptsClock) {
         if (!tap.empty()) {
             EXPECT_NEAR(stamp_of(tap), 0.1, 0.0005) << p.out;
         }
+    }
+}
+
+TEST_F(LogScript, TheLooksExpectationsReadMaterialsParticlesHeightsAndSettings) {
+    // The shade's power starts at 0.65 and falls by 0.0783 a second; at 2 s it is near 0.493.
+    const std::string store = R"({"ints": {"shadow": 1}})";
+    const Played p = play("looks", R"(wait 2
+expect material Shade _DissolvePower between 0.48 0.5
+expect particles Dust colour 0.2 0.4 0.6 0.5
+expect height Brick between 0.28 0.32
+expect setting shadowDistance 60
+)",
+                          store);
+    ASSERT_EQ(p.status, 0) << p.out << p.err;
+    struct Case {
+        std::string line;
+        std::string found; // what the failure says it found
+    };
+    for (const Case& c : {
+             Case{"expect material Shade _DissolvePower between 0.6 0.7", "it is 0.49"},
+             Case{"expect material Dust _DissolvePower between 0 1", "no MeshRenderer"},
+             Case{"expect material Nowhere _DissolvePower between 0 1", "no such object"},
+             Case{"expect particles Dust colour 1 1 1 0.5", "emitting in colour 0.2 0.4 0.6 0.5"},
+             Case{"expect particles Shade colour 1 1 1 1", "no ParticleSystem"},
+             Case{"expect height Brick between 0.9 1.1", "it is at 0.3"},
+             Case{"expect setting shadowDistance 0", "it is 60"},
+             Case{"expect setting fogColour 0", "no such setting"},
+         }) {
+        const Played f = play("looks", "wait 2\n" + c.line + "\n", store);
+        EXPECT_EQ(f.status, 1) << c.line << f.out;
+        EXPECT_THAT(line_with(f.out, "expectation failed"), HasSubstr(c.found)) << c.line << f.out;
     }
 }
 
