@@ -23,9 +23,16 @@ protected:
 };
 
 TEST_F(LightsAndSky, TheFlickerLoopsBlinkTheirLightWithTheModelsOfTheirRow) {
-    for (const game::FlickerRow& row : game::flicker_rows()) {
-        SCOPED_TRACE(std::string(row.name));
-        json flicker = {{"type", std::string(row.name)},
+    // Written from the lamps' own description, not from the code's table: the two flickers
+    // switch a lit and a dark lamp model with the light, the plain lamp only its light.
+    struct Case {
+        const char* name;
+        bool models;
+    };
+    for (const Case& row :
+         {Case{"LightFlicker", true}, Case{"LightFlickerNew", true}, Case{"Lamp", false}}) {
+        SCOPED_TRACE(row.name);
+        json flicker = {{"type", row.name},
                         {"minFlickerSpeed", 0.25},
                         {"maxFlickerSpeed", 0.25},
                         {"minLightIntensity", 0.5},

@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "engine/audio/audio.hpp"
 #include "engine/gui/gui.hpp"
@@ -18,6 +21,17 @@ namespace lowlight::testing {
 namespace {
 
 using game::SafeDial;
+
+// The member of that name: LHsafeLock1 is the safe in front of the main camera, LHsafeLock the
+// one a lock container spawns with its own camera.
+const game::SafeDialRow& safe_member(const std::string_view name) {
+    for (const game::SafeDialRow& row : game::k_safe_dial_rows) {
+        if (row.name == name) {
+            return row;
+        }
+    }
+    throw std::out_of_range("no safe member " + std::string(name));
+}
 
 TEST(SafeDialArithmetic, StepsAreWholeNumbersWithHalvesToEven) {
     const std::pair<float, int> cases[] = {
@@ -46,7 +60,7 @@ protected:
         safe_object_ref = safe_object->ref();
         safe_object->set_active(false);
         safe_object->add_component<engine::AudioSource>().play_on_awake = false;
-        safe = &safe_object->add_component<SafeDial>(game::k_safe_dial_rows[0]);
+        safe = &safe_object->add_component<SafeDial>(safe_member("LHsafeLock1"));
         safe->randomHotspot = false;
         safe->lockParent = box.ref();
         safe->sequence = {40, 75, 10};
@@ -244,7 +258,7 @@ TEST_F(Safe, TheSpawnedSafeListensThroughItsOwnCameraAndShutsTheDoorWhenSolved) 
     o.add_component<engine::BoxCollider>().size = {1, 1, 0.1f};
     auto& source = o.add_component<engine::AudioSource>();
     source.play_on_awake = false;
-    auto& spawned = o.add_component<SafeDial>(game::k_safe_dial_rows[1]);
+    auto& spawned = o.add_component<SafeDial>(safe_member("LHsafeLock"));
     ASSERT_TRUE(spawned.row.spawned);
     spawned.randomHotspot = false;
     spawned.sequence = {40};
