@@ -299,7 +299,7 @@ expect setting shadowDistance 60
              Case{"expect material Nowhere _DissolvePower between 0 1", "no such object"},
              Case{"expect particles Dust colour 1 1 1 0.5", "emitting in colour 0.2 0.4 0.6 0.5"},
              Case{"expect particles Shade colour 1 1 1 1", "no ParticleSystem"},
-             Case{"expect height Brick between 0.9 1.1", "it is at 0.3"},
+             Case{"expect height Brick between 0.9 1.1", "it is at 0.2999"},
              Case{"expect setting shadowDistance 0", "it is 60"},
              Case{"expect setting fogColour 0", "no such setting"},
          }) {

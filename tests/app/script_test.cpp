@@ -80,8 +80,9 @@ TEST(Script, AMalformedLineIsNamedWithTheWordThatIsWrong) {
                                         "'grey'"},
              Case{"expect fade\n", "expect fade needs black, clear or between"},
              Case{"expect colour red\n", "expect takes scene, active, inactive, missing, "
-                                         "enabled, disabled, pref, sound, health, fade or "
-                                         "timescale, not 'colour'"},
+                                         "enabled, disabled, pref, sound, health, fade, "
+                                         "timescale, material, particles, setting or height, "
+                                         "not 'colour'"},
              Case{"# fine\ndance\n", "line 2: unknown command 'dance'"},
              Case{"tap\n", "too few words for 'tap PATH'"},
              Case{"expect missing\n", "too few words for 'expect missing PATH'"},
