@@ -6,6 +6,9 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/gui/gui.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/render.hpp"
 
 namespace engine {
 
@@ -31,6 +34,25 @@ void Slider::set_value(const float v) {
     }
     value_ = c;
     onValueChanged.invoke(world(), value_);
+}
+
+void Slider::update() {
+    const RectTransform* rect = game_object().get_component<RectTransform>();
+    if (!rect || rect->width() <= 0.0f) {
+        return;
+    }
+    const Resolution screen = render(world()).current_resolution();
+    const float left =
+        0.5f * static_cast<float>(screen.width) + rect->anchoredPosition.x - 0.5f * rect->width();
+    const float top =
+        0.5f * static_cast<float>(screen.height) - rect->anchoredPosition.y - 0.5f * rect->height();
+    const Rect on_screen{left, top, rect->width(), rect->height()};
+    for (const Touch& touch : input(world()).touches()) {
+        if (on_screen.contains(touch.position)) {
+            const float along = (touch.position.x - left) / rect->width();
+            set_value(minValue + along * (maxValue - minValue));
+        }
+    }
 }
 
 } // namespace engine

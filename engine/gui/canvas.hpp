@@ -48,6 +48,11 @@ public:
 // A slider's value reads within its range (and on whole numbers when asked); a change made by
 // set_value raises onValueChanged with the new value, one made by set_value_silently does not
 // (scene data's starting value is set that way, before the range may be known).
+//
+// A touch on the slider's rectangle moves its handle there: the value runs from minValue at the
+// rectangle's left edge to maxValue at its right edge. The rectangle is placed on the screen as
+// the canvas lays it out, in screen pixels from the screen's centre (its anchor), y up, about its
+// centre (its pivot); a slider without a rect transform takes no touch.
 class Slider : public Component {
 public:
     float minValue = 0.0f;
@@ -62,6 +67,8 @@ public:
     float raw_value() const { return value_; }
     // The value kept within the range, rounded when whole numbers are asked for.
     float constrained(float v) const;
+
+    void update() override;
 
 private:
     float value_ = 0.0f;

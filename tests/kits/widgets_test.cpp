@@ -4,6 +4,7 @@
 #include "engine/gui/canvas.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/render/render.hpp"
 #include "kits/widgets/widgets.hpp"
 #include "tests/kits/kit_helpers.hpp"
 
@@ -95,6 +96,56 @@ TEST_F(Widgets, CanvasPiecesLoadAndKeepTheirValuesInRange) {
     EXPECT_EQ(image.rect_transform()->anchoredPosition, glm::vec2(5.0f, 6.0f));
     EXPECT_FLOAT_EQ(image.color.a, 0.3f);
     EXPECT_EQ(menu.find_child("Clock")->get_component<engine::Text>()->text, "9:5");
+}
+
+TEST_F(Widgets, ATouchOnASlidersRectangleMovesItThere) {
+    // On a 1280 x 720 screen the canvas's origin is pixel (640, 360), y up: a 400 x 30 slider at
+    // (100, 120) spans pixels 540 to 940 across and 225 to 255 down.
+    engine::render(world()).set_resolution(1280, 720, true);
+    engine::GameObject& menu = build(R"({"name": "Menu", "children": [
+        {"name": "Volume", "components": [
+            {"type": "RectTransform", "anchoredPosition": [100, 120], "sizeDelta": [400, 30]},
+            {"type": "Slider", "value": 0.5, "minValue": 0, "maxValue": 1,
+             "onValueChanged": [{"target": "Menu/Echo", "component": "Probe", "handler": "Picap"}]}]},
+        {"name": "Choice", "components": [
+            {"type": "RectTransform", "anchoredPosition": [100, -40], "sizeDelta": [400, 30]},
+            {"type": "Slider", "minValue": 0, "maxValue": 3, "wholeNumbers": true}]},
+        {"name": "Echo", "components": [{"type": "Probe"}]}]})");
+    auto& volume = *menu.find_child("Volume")->get_component<engine::Slider>();
+    auto& choice = *menu.find_child("Choice")->get_component<engine::Slider>();
+    engine::InputSystem& in = engine::input(world());
+    const auto touch = [&](const glm::vec2 at) {
+        in.touch_began(0, at);
+        step();
+        in.touch_ended(0, at);
+        step();
+    };
+    struct Case {
+        glm::vec2 at;
+        float volume;
+        float choice;
+    };
+    for (const Case c : {
+             Case{{640, 240}, 0.25f, 0.0f}, // a quarter along the volume's row
+             Case{{540, 226}, 0.0f, 0.0f},  // its left edge
+             Case{{700, 300}, 0.0f, 0.0f},  // between the rows: neither moves
+             Case{{780, 400}, 0.0f, 2.0f},  // 0.6 along the choice's row: 1.8, a whole 2
+             Case{{939, 254}, 0.9975f, 2.0f},
+         }) {
+        touch(c.at);
+        EXPECT_FLOAT_EQ(volume.value(), c.volume) << c.at.x << " " << c.at.y;
+        EXPECT_FLOAT_EQ(choice.value(), c.choice) << c.at.x << " " << c.at.y;
+    }
+    EXPECT_EQ(Probe::calls.size(), 3u); // one change for each move of the volume
+
+    // A drag along the row takes the handle with it; the value is where the finger lifts.
+    in.touch_began(1, {560, 240});
+    step();
+    in.touch_moved(1, {740, 240});
+    step();
+    in.touch_ended(1, {740, 240});
+    step();
+    EXPECT_FLOAT_EQ(volume.value(), 0.5f);
 }
 
 } // namespace
