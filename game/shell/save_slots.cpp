@@ -54,9 +54,20 @@ std::string local_clock_text(const std::tm& t) {
 
 // ---- simple controller ----
 
+namespace {
+
+// An axis read from its two keys: 1, -1, or 0 for neither or both.
+float key_axis(const engine::InputSystem& in, const char* plus, const char* minus) {
+    return (in.key(plus) ? 1.0f : 0.0f) - (in.key(minus) ? 1.0f : 0.0f);
+}
+
+} // namespace
+
 void SimpleFirstPerson::update() {
     const engine::InputSystem& in = engine::input(world());
-    const glm::vec3 move{in.axis("Horizontal"), 0.0f, in.axis("Vertical")};
+    const glm::vec3 move{std::clamp(in.axis("Horizontal") + key_axis(in, "D", "A"), -1.0f, 1.0f),
+                         0.0f,
+                         std::clamp(in.axis("Vertical") + key_axis(in, "W", "S"), -1.0f, 1.0f)};
     if (move != glm::vec3(0.0f)) {
         transform().translate(move * speed * time().delta_time());
     }
@@ -109,7 +120,7 @@ void Menu::start() {
         }
     }
     if (SliderSound) {
-        SliderSound->set_value_silently(prefs().get_float("SliderSound"));
+        SliderSound->set_value_silently(stored_volume());
     }
     if (SliderGraph) {
         SliderGraph->set_value_silently(prefs().get_float("SliderGraph"));
@@ -120,8 +131,12 @@ void Menu::start() {
     apply_options();
 }
 
+float Menu::stored_volume() {
+    return prefs().has("SliderSound") ? prefs().get_float("SliderSound") : 1.0f;
+}
+
 void Menu::apply_options() {
-    engine::audio(world()).set_listener_volume(prefs().get_float("SliderSound"));
+    engine::audio(world()).set_listener_volume(stored_volume());
     engine::RenderSystem& render = engine::render(world());
     render.set_quality_level(
         static_cast<int>(std::nearbyint(prefs().get_float("SliderGraph") + 1.0f)));
@@ -436,12 +451,12 @@ void Cursors::start() {
     engine::input(world()).set_cursor_visible(false);
 }
 
-void Cursors::update() {
+void Cursors::late_update() {
     engine::InputSystem& in = engine::input(world());
     if (!in.back_down() || !_OnMenu || !_OnMenu->MenuCanvas) {
         return;
     }
-    in.set_cursor_visible(!_OnMenu->MenuCanvas->active_self());
+    in.set_cursor_visible(_OnMenu->MenuCanvas->active_self());
 }
 
 } // namespace game

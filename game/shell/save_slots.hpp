@@ -35,7 +35,9 @@ std::string local_time_stamp(const std::tm& t);
 std::string local_clock_text(const std::tm& t);
 
 // The simple walking controller of the kit's game scene: moves its object by the "Horizontal"
-// and "Vertical" axes; the back-key menu switches it off while the menu is open.
+// and "Vertical" axes and, as the input configuration binds them, by the W, A, S and D keys (the
+// arrow keys belong to the photo camera); the back-key menu switches it off while the menu is
+// open.
 class SimpleFirstPerson : public engine::Component {
 public:
     float speed = 5.0f;
@@ -92,6 +94,9 @@ public:
     void click();
     // The stored options applied to the listener, the quality level and the resolution.
     void apply_options();
+    // The stored volume; full until the options were first saved, so a first launch is not
+    // silent (a stored 0 stays 0).
+    float stored_volume();
     // Shows one page (options, credits or slot list) in place of the main page.
     void show_page(const engine::ObjectRef& page);
     // For the back-key menu: the highlight frame home, only the main page shown.
@@ -152,11 +157,14 @@ public:
     void update() override;
 };
 
+// The cursor follows the back-key menu: shown while it is open, hidden while it is closed. It
+// looks after every update of the frame, so it sees the menu as the back key left it whichever
+// of the two runs first.
 class Cursors : public engine::Component {
 public:
     engine::Ref<OnMenu> _OnMenu;
     void start() override;
-    void update() override;
+    void late_update() override;
 };
 
 } // namespace game

@@ -395,5 +395,94 @@ TEST_F(SaveSlotsTest, BackKeyTogglesTheInGameMenuAndTheController) {
     EXPECT_TRUE(walker.enabled());
 }
 
+// The world runs a frame's updates class by class, in the order the classes first came into it:
+// the parameter says whether the cursor's class came before the menu's (each case a world of its
+// own).
+class CursorOrder : public SaveSlotsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CursorOrder, TheCursorShowsWhileTheBackKeyMenuIsOpen) {
+    const bool cursor_first = GetParam();
+    engine::GameObject& canvas = panel("MenuCanvas", false);
+    engine::GameObject& toggler = panel("Toggler", false);
+    game::OnMenu* on_menu = nullptr;
+    game::Cursors* cursors = nullptr;
+    if (cursor_first) {
+        cursors = &add<game::Cursors>(toggler, "Cursors");
+        on_menu = &add<game::OnMenu>(toggler, "OnMenu");
+    } else {
+        on_menu = &add<game::OnMenu>(toggler, "OnMenu");
+        cursors = &add<game::Cursors>(toggler, "Cursors");
+    }
+    on_menu->MenuCanvas = canvas.ref();
+    cursors->_OnMenu = engine::Ref<game::OnMenu>(on_menu);
+    toggler.set_active(true);
+    step();
+    EXPECT_FALSE(engine::input(world()).cursor_visible());
+    for (const bool open : {true, false, true}) {
+        engine::input(world()).press_once("Escape");
+        step();
+        EXPECT_EQ(canvas.active_self(), open);
+        EXPECT_EQ(engine::input(world()).cursor_visible(), open);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherClassFirst, CursorOrder, ::testing::Bool());
+
+TEST_F(SaveSlotsTest, TheSimplePlayerWalksOnTheKeysAndTheAxes) {
+    engine::GameObject& player = make("Walker");
+    game::SimpleFirstPerson& walker = add<game::SimpleFirstPerson>(player, "SimpleFirstPerson");
+    walker.speed = 3.0f;
+    engine::InputSystem& in = engine::input(world());
+    struct Case {
+        std::vector<std::string> keys;
+        glm::vec3 step; // metres a second
+    };
+    for (const Case& c : {Case{{"W"}, {0, 0, 3}}, Case{{"S"}, {0, 0, -3}}, Case{{"D"}, {3, 0, 0}},
+                          Case{{"A", "W"}, {-3, 0, 3}}, Case{{"W", "S"}, {0, 0, 0}}}) {
+        player.transform().set_position(glm::vec3(0.0f));
+        for (const std::string& k : c.keys) {
+            in.press(k);
+        }
+        step();
+        const glm::vec3 from = player.transform().position();
+        run(1.0);
+        const glm::vec3 moved = player.transform().position() - from;
+        for (const std::string& k : c.keys) {
+            in.release(k);
+        }
+        step();
+        EXPECT_NEAR(moved.x, c.step.x, 1e-3) << c.keys.front();
+        EXPECT_NEAR(moved.z, c.step.z, 1e-3) << c.keys.front();
+    }
+    // An axis held full and its key together are one full step, not two.
+    player.transform().set_position(glm::vec3(0.0f));
+    in.set_axis("Vertical", 1.0f);
+    in.press("W");
+    step();
+    const float from = player.transform().position().z;
+    run(1.0);
+    EXPECT_NEAR(player.transform().position().z - from, 3.0f, 1e-3);
+}
+
+TEST_F(SaveSlotsTest, AFirstLaunchPlaysAtFullVolumeUntilTheOptionsAreSaved) {
+    begin("MainMenu");
+    engine::GameObject& holder = panel("MenuHolder", false);
+    game::Menu& menu = menu_on(holder);
+    engine::GameObject& sliders = make("Sliders");
+    menu.SliderSound = engine::Ref<engine::Slider>(&sliders.add_component<engine::Slider>());
+    holder.set_active(true);
+    step();
+    EXPECT_FLOAT_EQ(engine::audio(world()).listener_volume(), 1.0f);
+    EXPECT_FLOAT_EQ(menu.SliderSound->value(), 1.0f);
+    EXPECT_FALSE(prefs().has("SliderSound"));
+    // A volume the player chose stays, silence included.
+    menu.SliderSound->set_value(0.0f);
+    menu.SaveOptions();
+    EXPECT_FLOAT_EQ(engine::audio(world()).listener_volume(), 0.0f);
+    menu.start();
+    EXPECT_FLOAT_EQ(engine::audio(world()).listener_volume(), 0.0f);
+    EXPECT_FLOAT_EQ(menu.SliderSound->value(), 0.0f);
+}
+
 } // namespace
 } // namespace lowlight::testing
