@@ -1,15 +1,21 @@
 // The menu's roads through `lowlight play` with the shipped scripts: a new game from an empty
 // store, continue from every chapter, a find remembered by the next launch, a save slot of the
-// first chapter loaded again, starting over, quitting from the menu, and the photo camera of the
-// save-slot kit's scene over two launches.
+// first chapter loaded again, a slot of the save-slot kit's own scenes saved and loaded again,
+// starting over, quitting from the menu, and the photo camera of the kit's scene over two
+// launches.
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/game_object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/gui/canvas.hpp"
 #include "tests/app/play_support.hpp"
 #include "tests/support/fixture.hpp"
 
@@ -130,6 +136,43 @@ TEST_F(MenuRoads, ASlotSavedInTheFirstChapterComesBackWithItsUsedUpTriggers) {
     });
 }
 
+TEST_F(MenuRoads, ASlotSavedInTheKitsSceneComesBackFromTheKitsMenu) {
+    // The loading script starts from the store the saving script leaves.
+    play_one_after_the_other("slot_save", "slot_load");
+    EXPECT_EQ(stored_int(dir / "prefs.json", "NmSav"), 1);
+}
+
+TEST_F(MenuRoads, TheKitsSlotListsLabelTheSavedSlotWithItsTimeStamp) {
+    // The labels of each slot list as it opens: the kit's menu, then the game scene's own.
+    const std::filesystem::path scripts = std::filesystem::path(LOWLIGHT_SOURCE_DATA) / "scripts";
+    std::map<std::string, std::vector<std::string>> shown;
+    app::PlayOptions options;
+    options.scenes = LOWLIGHT_SOURCE_DATA;
+    options.script = (scripts / "slot_load.txt").string();
+    options.on_world = [&](engine::World& world) {
+        world.set_activation_observer([&](engine::GameObject& object, const bool on) {
+            if (!on || object.name() != "Slots") {
+                return;
+            }
+            std::vector<std::string>& texts = shown[object.path()];
+            texts.clear();
+            for (const engine::GameObject* slot : object.children()) {
+                if (const engine::Text* label = slot->get_component<engine::Text>();
+                    label && slot->name().starts_with("Slot")) {
+                    texts.push_back(label->text);
+                }
+            }
+        });
+    };
+    const Played p = play_in_process(options);
+    ASSERT_EQ(p.status, 0) << p.out << p.err;
+    // The stamp slot_save.txt saved, as its store beside slot_load.txt keeps it.
+    const std::vector<std::string> expected{"Slot 1: empty", "Saved: 01/01/2000 00:00:18",
+                                            "Slot 3: empty"};
+    EXPECT_EQ(shown["Canvas/Slots"], expected);
+    EXPECT_EQ(shown["GameMenu/Slots"], expected);
+}
+
 TEST_F(MenuRoads, StartingOverGoesThroughThePromptAndClearsNoKey) {
     const std::filesystem::path prefs = store_at(6);
     const PlayRun r = play(prefs, "start_over.txt");
@@ -168,9 +211,9 @@ TEST_F(MenuRoads, APhotoTakenInTheKitsSceneIsOnDiskAndInTheGalleryAtTheNextLaunc
 
     const PlayRun second = play(prefs, "photo.txt");
     ASSERT_EQ(second.status, 0) << second.output;
-    // The photo is the screen at the render size the scenes' resolution tables set: 1024 x 576
-    // on the 1280 x 720 display.
-    EXPECT_THAT(second.output, HasSubstr("photo IMG_0.png 1024x576 in the gallery"));
+    // The photo is the screen at the size the kit's menu set on its way in: its stored
+    // resolution choice, absent on this store and so 0, is 800 x 600.
+    EXPECT_THAT(second.output, HasSubstr("photo IMG_0.png 800x600 in the gallery"));
     EXPECT_THAT(second.output, HasSubstr("photo saved to IMG_1.png in the data folder"));
     EXPECT_THAT(second.output, Not(HasSubstr("error:")));
     EXPECT_TRUE(png(folder / "IMG_0.png"));
