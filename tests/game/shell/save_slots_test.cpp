@@ -63,6 +63,18 @@ protected:
         return m;
     }
 
+    // A menu of the main menu's scene with a sound slider, started.
+    game::Menu& started_menu_with_sound_slider() {
+        begin("MainMenu");
+        engine::GameObject& holder = panel("MenuHolder", false);
+        game::Menu& menu = menu_on(holder);
+        engine::GameObject& sliders = make("Sliders");
+        menu.SliderSound = engine::Ref<engine::Slider>(&sliders.add_component<engine::Slider>());
+        holder.set_active(true);
+        step();
+        return menu;
+    }
+
     std::vector<engine::Text*> labels;
     engine::GameObject* main_page = nullptr;
     engine::GameObject* options = nullptr;
@@ -317,13 +329,7 @@ TEST_F(SaveSlotsTest, OptionsApplyVolumeQualityAndResolution) {
 }
 
 TEST_F(SaveSlotsTest, SaveOptionsStoresTheSlidersAndReturnsToTheMainPage) {
-    begin("MainMenu");
-    engine::GameObject& holder = panel("MenuHolder", false);
-    game::Menu& menu = menu_on(holder);
-    engine::GameObject& sliders = make("Sliders");
-    menu.SliderSound = engine::Ref<engine::Slider>(&sliders.add_component<engine::Slider>());
-    holder.set_active(true);
-    step();
+    game::Menu& menu = started_menu_with_sound_slider();
     menu.OnOptions();
     EXPECT_TRUE(options->active_self());
     EXPECT_FALSE(main_page->active_self());
@@ -465,13 +471,7 @@ TEST_F(SaveSlotsTest, TheSimplePlayerWalksOnTheKeysAndTheAxes) {
 }
 
 TEST_F(SaveSlotsTest, AFirstLaunchPlaysAtFullVolumeUntilTheOptionsAreSaved) {
-    begin("MainMenu");
-    engine::GameObject& holder = panel("MenuHolder", false);
-    game::Menu& menu = menu_on(holder);
-    engine::GameObject& sliders = make("Sliders");
-    menu.SliderSound = engine::Ref<engine::Slider>(&sliders.add_component<engine::Slider>());
-    holder.set_active(true);
-    step();
+    game::Menu& menu = started_menu_with_sound_slider();
     EXPECT_FLOAT_EQ(engine::audio(world()).listener_volume(), 1.0f);
     EXPECT_FLOAT_EQ(menu.SliderSound->value(), 1.0f);
     EXPECT_FALSE(prefs().has("SliderSound"));
