@@ -139,9 +139,15 @@ void Dissolve::end_action() {
         world().destroy(game_object());
         break;
     case DissolveEnd::zvuk_off_and_destroy_self:
-        // Destroyed first: an unset sound object is reported and the object still goes.
-        world().destroy(game_object());
-        level::show(*this, zvuk, "zvuk", false);
+        // The sound object goes off first, so that one the dissolving object carries itself goes
+        // off too; an unset one is reported after the object has gone, which goes all the same.
+        if (engine::GameObject* sound = zvuk.get()) {
+            sound->set_active(false);
+            world().destroy(game_object());
+        } else {
+            world().destroy(game_object());
+            level::show(*this, zvuk, "zvuk", false);
+        }
         break;
     case DissolveEnd::effect_on_and_monster_gone:
         level::show(*this, Effect02, "Effect02", true);

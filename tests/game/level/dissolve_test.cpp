@@ -211,6 +211,37 @@ TEST_F(DissolveTest, SelfDestroyingMembersGoAtTheFirstFrameAfterTheirLifetimeNea
     }
 }
 
+TEST_F(DissolveTest, ASoundObjectOnTheDissolvingObjectGoesOffWithItAndAnUnsetOneIsReported) {
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "the sound is a child of the dissolving object" : "no sound object");
+        Dissolve& d = member("DS1");
+        GameObject& button = make("Button");
+        button.add_component<engine::BoxCollider>();
+        d.zvuk1 = button.ref();
+        GameObject* hum = nullptr;
+        if (own) {
+            hum = &make("Hum");
+            hum->transform().set_parent(&d.game_object().transform(), false);
+            d.zvuk = hum->ref();
+        }
+        const engine::ObjectRef ghost = d.game_object().ref();
+        step();
+        d.SS();
+        ASSERT_TRUE(until_dissolving(d));
+        step(k_frames_to_end);
+        EXPECT_FALSE(ghost.alive());
+        if (own) {
+            EXPECT_EQ(log().count(engine::LogLevel::error), 0u) << log().lines().back().text;
+        } else {
+            EXPECT_EQ(log().count(engine::LogLevel::error), 1u);
+            EXPECT_TRUE(log().contains("Ghost/DS1.zvuk", engine::LogLevel::error))
+                << log().lines().back().text;
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(DissolveTest, WithoutALifetimeTheObjectStaysAtItsLastPowerJustBelowTheThreshold) {
     Dissolve& d = member("DVTriggerNOT");
     trigger_on(d.game_object());
