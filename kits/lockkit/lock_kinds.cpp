@@ -48,6 +48,11 @@ void LockKind::Exit() {
     if (engine::GameObject* player = activator.get()) {
         player->set_active(true);
     }
+    if (engine::GameObject* parent = lockParent.get()) {
+        if (auto* container = parent->get_component<LockReceiver>()) {
+            container->LockLeft();
+        }
+    }
     world().destroy(game_object());
 }
 

@@ -1,7 +1,9 @@
 // The lock-and-puzzle kit's locks: a lock-pick lock and a bomb lock that a lock container copies
 // to the player, and the shared shape every lock kind shows the container (its `lockParent`,
 // `activator`, `requiredTool`). A lock reports back through the container's handlers: a picked
-// or defused lock writes `locked` false and calls `Activate`; a broken one calls `FailActivate`.
+// or defused lock writes `locked` false and calls `Activate`; a broken one calls `FailActivate`;
+// and every lock, picked, broken or given up, tells the container when it leaves, so that what
+// the container took from the player when it was used comes back.
 #pragma once
 
 #include <string>
@@ -17,6 +19,8 @@ public:
     bool locked = true;
     virtual void Activate() = 0;
     virtual void FailActivate() = 0;
+    // The lock it spawned has left, whatever its outcome. Nothing by default.
+    virtual void LockLeft() {}
 };
 
 // A lock's report to the container on `lock_parent` when it ends: solved (the container is
@@ -38,7 +42,8 @@ public:
     void Unlock();
     // Broken: the container sends its fail list, then the lock leaves.
     void Fail();
-    // Gives up: the player comes back, the container stays as it was.
+    // Gives up: the player comes back and the container hears that the lock left; it stays
+    // locked or unlocked as it was. Solved and broken locks leave the same way.
     void Exit();
 
     void start() override;

@@ -143,6 +143,10 @@ void LHcontainer::FailActivate() {
     send_all(failFunctions);
 }
 
+void LHcontainer::LockLeft() {
+    rig.set_on(true);
+}
+
 void LHcontainer::AnimateContainer() {
     rig.set_on(true);
     auto* animation = game_object().get_component<engine::Animation>();

@@ -81,6 +81,9 @@ public:
 
     void Activate() override;
     void FailActivate() override;
+    // A kit lock it spawned has left: the rig comes back, whether the lock was picked, broken or
+    // given up.
+    void LockLeft() override;
     void AnimateContainer();
     void ManualActivate();
     bool CheckRequiredTool() const;

@@ -2,6 +2,8 @@
 // and report a pick or a break back to the container they guard.
 #include <gmock/gmock.h>
 
+#include <string>
+
 #include "kits/lockkit/lock_kinds.hpp"
 #include "tests/support/fixture.hpp"
 
@@ -13,8 +15,10 @@ class ReceiverProbe : public kits::LockReceiver {
 public:
     void Activate() override { activated_unlocked = !locked; }
     void FailActivate() override { ++fails; }
+    void LockLeft() override { ++left; }
     bool activated_unlocked = false;
     int fails = 0;
+    int left = 0;
 };
 
 class Locks : public WorldTest {
@@ -60,6 +64,25 @@ TEST_F(Locks, BrokenLockSendsTheFailAndLeavesTheContainerLocked) {
     EXPECT_EQ(receiver->fails, 1);
     EXPECT_TRUE(receiver->locked);
     EXPECT_TRUE(player->active_self());
+}
+
+TEST_F(Locks, EveryEndingTellsTheContainerOnceThatTheLockLeft) {
+    for (const char* ending : {"picked", "broken", "given up"}) {
+        SCOPED_TRACE(ending);
+        receiver->left = 0;
+        receiver->locked = true;
+        kits::LockKind& lock = spawn();
+        EXPECT_EQ(receiver->left, 0);
+        if (std::string(ending) == "picked") {
+            lock.Unlock();
+        } else if (std::string(ending) == "broken") {
+            lock.Fail();
+        } else {
+            lock.Exit();
+        }
+        EXPECT_EQ(receiver->left, 1);
+        EXPECT_TRUE(player->active_self());
+    }
 }
 
 TEST_F(Locks, LockWithoutContainerOrPlayerStillLeaves) {

@@ -137,7 +137,20 @@ TEST_F(Container, FailedLockSendsTheFailList) {
     EXPECT_TRUE(probe.activatorDetected);
     EXPECT_TRUE(c->locked);
     EXPECT_TRUE(player->active_self());
-    EXPECT_EQ(rig(), 0) << "the fail list gives the controls back, not the container";
+    EXPECT_EQ(rig(), 1) << "the broken lock gives the controls back as it leaves";
+}
+
+TEST_F(Container, AKitLockGivenUpGivesTheRigBackAndLeavesTheContainerLocked) {
+    c->Activate();
+    EXPECT_EQ(rig(), 0);
+    kits::LockKind* lock = spawned();
+    ASSERT_NE(lock, nullptr);
+    lock->Exit();
+    EXPECT_EQ(rig(), 1);
+    EXPECT_TRUE(c->locked);
+    EXPECT_TRUE(player->active_self());
+    EXPECT_EQ(sounds("creak"), 0);
+    EXPECT_FALSE(box->get_component<engine::Animation>()->is_playing());
 }
 
 TEST_F(Container, LockedWithoutLockObjectPlaysTheLockedSoundAndKeepsTheRig) {
