@@ -194,7 +194,8 @@ void register_safes(engine::Registry& registry) {
             .field("touchDial", &SafeDial::touchDial)
             .field("touchDialIndex", &SafeDial::touchDialIndex)
             .field("mobileIcons", &SafeDial::mobileIcons)
-            .field("abortText", &SafeDial::abortText);
+            .field("abortText", &SafeDial::abortText)
+            .handler("Exit", &SafeDial::Exit);
         if (row.spawned) {
             c.field("cameraObject", &SafeDial::cameraObject)
                 .field("OpenDoor", &SafeDial::OpenDoor)

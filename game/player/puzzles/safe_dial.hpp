@@ -6,7 +6,9 @@
 //
 // Two members share the core, by the table below: `LHsafeLock1` comes into play through scene
 // data in front of the main camera and has an "Abort" button and help text; `LHsafeLock` is
-// spawned by a container, takes the player rig away and gives it back when it ends.
+// spawned by a container, takes the player rig away and gives it back when it ends. `Exit` is
+// scene-bound for both, so that a button of the puzzle's own may offer the way out that the
+// spawned member has no control for; the safe then stays locked.
 #pragma once
 
 #include <string>

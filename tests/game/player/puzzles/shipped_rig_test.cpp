@@ -31,6 +31,15 @@ const nlohmann::json k_safe = R"({"name": "SafeLock", "components": [
     {"type": "LHsafeLock", "sequence": [40], "randomHotspot": false,
      "cameraObject": "SafeLock/SafeCamera", "soundFail": "fail"}],
   "children": [{"name": "SafeCamera", "position": [0, 0, -2], "components": [{"type": "Camera"}]}]})"_json;
+// The spawned safe with a button of its own that scene data binds to the safe's way out.
+const nlohmann::json k_safe_with_leave = R"({"name": "SafeLeave", "components": [
+    {"type": "BoxCollider", "size": [1, 1, 0.1]},
+    {"type": "AudioSource", "playOnAwake": false},
+    {"type": "LHsafeLock", "sequence": [40], "randomHotspot": false,
+     "cameraObject": "SafeLeave/SafeCamera"}],
+  "children": [{"name": "SafeCamera", "position": [0, 0, -2], "components": [{"type": "Camera"}]},
+    {"name": "Leave", "components": [{"type": "BoxCollider"}, {"type": "UIButton",
+     "onClick": [{"target": "SafeLeave", "component": "LHsafeLock", "handler": "Exit"}]}]}]})"_json;
 const nlohmann::json k_safe_in_front = R"({"name": "SafeLock1", "components": [
     {"type": "BoxCollider", "size": [1, 1, 0.1]},
     {"type": "AudioSource", "playOnAwake": false},
@@ -154,8 +163,9 @@ protected:
 };
 
 // How each case ends the puzzle: its dial turned to the combination, its fail routine (which
-// scene data may start), its "Abort" button, or nothing (it ends by itself).
-enum class Ending { dial, fail, abort, itself };
+// scene data may start), its "Abort" button, a button of its own bound to its way out, or
+// nothing (it ends by itself).
+enum class Ending { dial, fail, abort, leave, itself };
 
 TEST_F(ShippedRig, EveryWayAPuzzleEndsGivesThePlayerCameraAndHudBack) {
     struct Case {
@@ -167,6 +177,7 @@ TEST_F(ShippedRig, EveryWayAPuzzleEndsGivesThePlayerCameraAndHudBack) {
     const Case cases[] = {
         {"spawned safe solved", k_safe, Ending::dial, true},
         {"spawned safe failed", k_safe, Ending::fail, false},
+        {"spawned safe left", k_safe_with_leave, Ending::leave, false},
         {"front safe solved", k_safe_in_front, Ending::dial, true},
         {"front safe aborted", k_safe_in_front, Ending::abort, false},
         // One plug in a correct slot opens at once; in a wrong one with no move left it fails.
@@ -202,6 +213,9 @@ TEST_F(ShippedRig, EveryWayAPuzzleEndsGivesThePlayerCameraAndHudBack) {
             break;
         case Ending::abort:
             engine::input(world()).tap({50.0f, 25.0f});
+            break;
+        case Ending::leave:
+            engine::input(world()).tap_object(*lock->find_child("Leave"));
             break;
         case Ending::itself:
             break;
