@@ -10,7 +10,9 @@
 #include <glm/glm.hpp>
 
 #include "app/session.hpp"
+#include "engine/anim/animator.hpp"
 #include "engine/core/world.hpp"
+#include "engine/gui/canvas.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
@@ -19,6 +21,7 @@
 #include "game/shell/fade_in_out.hpp"
 #include "kits/fpc/damage_handler.hpp"
 #include "kits/fpc/touch_controls.hpp"
+#include "kits/widgets/widgets.hpp"
 
 namespace app {
 
@@ -429,6 +432,138 @@ Flow expect_height(Session& s, const ScriptCommand& cmd) {
                  fmt::format("expected {}, it is at {}", want, y));
 }
 
+// The screen's current resolution, as "WxH".
+Flow expect_resolution(Session& s, const ScriptCommand& cmd) {
+    const engine::Resolution r = engine::render(s.world).current_resolution();
+    const std::string have = fmt::format("{}x{}", r.width, r.height);
+    return check(s, cmd, have == cmd.text(0),
+                 fmt::format("expected resolution {}, it is {}", cmd.text(0), have));
+}
+
+std::string no_object(const Session& s, const std::string& want) {
+    return fmt::format("expected {}, there is no such object in {}", want, scene_of(s));
+}
+
+// The text a label on the object shows: a HUD label or a canvas text.
+Flow expect_text(Session& s, const ScriptCommand& cmd) {
+    const std::string want = fmt::format("{} reading \"{}\"", cmd.text(0), cmd.text(1));
+    const engine::GameObject* o = s.find_any(cmd.text(0));
+    if (!o) {
+        return s.fail(cmd, no_object(s, want));
+    }
+    const std::string* have = nullptr;
+    if (const auto* label = o->get_component<kits::UILabel>()) {
+        have = &label->text;
+    } else if (const auto* text = o->get_component<engine::Text>()) {
+        have = &text->text;
+    }
+    if (!have) {
+        return s.fail(cmd, fmt::format("expected {}, the object has no UILabel or Text", want));
+    }
+    return check(s, cmd, *have == cmd.text(1),
+                 fmt::format("expected {}, it reads \"{}\"", want, *have));
+}
+
+// How full the HUD sprite on the object is drawn (0 to 1).
+Flow expect_fill(Session& s, const ScriptCommand& cmd) {
+    const std::string want =
+        fmt::format("{} filled between {} and {}", cmd.text(0), cmd.text(2), cmd.text(3));
+    const engine::GameObject* o = s.find_any(cmd.text(0));
+    const auto* sprite = o ? o->get_component<kits::UISprite>() : nullptr;
+    if (!sprite) {
+        return s.fail(cmd, o ? fmt::format("expected {}, the object has no UISprite", want)
+                             : no_object(s, want));
+    }
+    const float have = sprite->fill_amount();
+    return check(s, cmd, have >= cmd.number(2) && have <= cmd.number(3),
+                 fmt::format("expected {}, it is filled {}", want, have));
+}
+
+// A parameter of the object's animator; a bool or trigger reads 1 when set, else 0.
+Flow expect_animator(Session& s, const ScriptCommand& cmd) {
+    const std::string& name = cmd.text(1);
+    const std::string want = fmt::format("animator {} of {} between {} and {}", name, cmd.text(0),
+                                         cmd.text(3), cmd.text(4));
+    const engine::GameObject* o = s.find_any(cmd.text(0));
+    const auto* animator = o ? o->get_component<engine::Animator>() : nullptr;
+    if (!animator) {
+        return s.fail(cmd, o ? fmt::format("expected {}, the object has no Animator", want)
+                             : no_object(s, want));
+    }
+    const auto& params = animator->parameters();
+    const auto p = std::find_if(params.begin(), params.end(),
+                                [&](const engine::AnimatorParameter& q) { return q.name == name; });
+    if (p == params.end()) {
+        return s.fail(cmd,
+                      fmt::format("expected {}, its animator has no parameter {}", want, name));
+    }
+    const double have = p->type == engine::AnimatorParameterType::number    ? p->number
+                        : p->type == engine::AnimatorParameterType::integer ? p->integer
+                        : p->flag                                           ? 1.0
+                                                                            : 0.0;
+    return check(s, cmd, have >= cmd.number(3) && have <= cmd.number(4),
+                 fmt::format("expected {}, it is {}", want, have));
+}
+
+glm::vec3 vec3_of(const ScriptCommand& cmd, const std::size_t first) {
+    return {cmd.number(first), cmd.number(first + 1), cmd.number(first + 2)};
+}
+
+std::string place(const glm::vec3 p) {
+    return fmt::format("{} {} {}", p.x, p.y, p.z);
+}
+
+// The object's world position is within R metres of a point.
+Flow expect_near(Session& s, const ScriptCommand& cmd) {
+    const std::string want = fmt::format("{} within {} of {} {} {}", cmd.text(0), cmd.text(5),
+                                         cmd.text(1), cmd.text(2), cmd.text(3));
+    const engine::GameObject* o = s.find_any(cmd.text(0));
+    if (!o) {
+        return s.fail(cmd, no_object(s, want));
+    }
+    const glm::vec3 at = o->transform().position();
+    const float d = glm::distance(at, vec3_of(cmd, 1));
+    return check(s, cmd, d <= cmd.number(5),
+                 fmt::format("expected {}, it is at {} ({} away)", want, place(at), d));
+}
+
+// The object's world position has changed by more than a centimetre since the last
+// `expect moved` on the same path; the first one on a path marks the place.
+Flow expect_moved(Session& s, const ScriptCommand& cmd) {
+    const std::string& path = cmd.text(0);
+    const engine::GameObject* o = s.find_any(path);
+    if (!o) {
+        return s.fail(cmd, no_object(s, path + " moved"));
+    }
+    const glm::vec3 at = o->transform().position();
+    const auto [was, first] = s.places.try_emplace(path, at);
+    const glm::vec3 before = was->second;
+    was->second = at;
+    return check(s, cmd, first || glm::distance(at, before) > 0.01f,
+                 fmt::format("expected {} moved, it is still at {}", path, place(at)));
+}
+
+// The object's forward axis points within DEGREES of a direction.
+Flow expect_facing(Session& s, const ScriptCommand& cmd) {
+    const std::string want = fmt::format("{} facing {} {} {} within {} degrees", cmd.text(0),
+                                         cmd.text(1), cmd.text(2), cmd.text(3), cmd.text(5));
+    const engine::GameObject* o = s.find_any(cmd.text(0));
+    if (!o) {
+        return s.fail(cmd, no_object(s, want));
+    }
+    const glm::vec3 dir = vec3_of(cmd, 1);
+    if (glm::length(dir) < 1e-6f) {
+        return s.fail(cmd, fmt::format("expected {}, the direction has no length", want));
+    }
+    const glm::vec3 forward = o->transform().forward();
+    const float cosine =
+        glm::clamp(glm::dot(glm::normalize(forward), glm::normalize(dir)), -1.0f, 1.0f);
+    const float degrees = glm::degrees(std::acos(cosine));
+    return check(
+        s, cmd, degrees <= cmd.number(5),
+        fmt::format("expected {}, it faces {} ({} degrees off)", want, place(forward), degrees));
+}
+
 constexpr ArgSpec k_seconds{"SECONDS", ArgKind::seconds};
 constexpr ArgSpec k_path{"PATH", ArgKind::path};
 
@@ -541,6 +676,50 @@ const std::vector<CommandSpec>& command_table() {
          {k_path, {"between", ArgKind::literal}, {"A", ArgKind::number}, {"B", ArgKind::number}},
          "the object's world position is at a height from A to B",
          expect_height},
+        {"expect setting resolution",
+         {{"WxH", ArgKind::word}},
+         "the screen's current resolution is W by H pixels (`1024x576`)",
+         expect_resolution},
+        {"expect text",
+         {k_path, {"\"TEXT\"", ArgKind::quoted}},
+         "the object's label (a HUD UILabel or a canvas Text) reads TEXT, spaces included",
+         expect_text},
+        {"expect fill",
+         {k_path, {"between", ArgKind::literal}, {"A", ArgKind::number}, {"B", ArgKind::number}},
+         "the object's HUD sprite (UISprite) is drawn filled from A to B (0 empty, 1 full)",
+         expect_fill},
+        {"expect animator",
+         {k_path,
+          {"PARAM", ArgKind::word},
+          {"between", ArgKind::literal},
+          {"A", ArgKind::number},
+          {"B", ArgKind::number}},
+         "the float, int or bool (1 set, 0 not) parameter of the object's Animator is from A to B",
+         expect_animator},
+        {"expect near",
+         {k_path,
+          {"X", ArgKind::number},
+          {"Y", ArgKind::number},
+          {"Z", ArgKind::number},
+          {"within", ArgKind::literal},
+          {"R", ArgKind::number}},
+         "the object's world position is within R metres of X Y Z",
+         expect_near},
+        {"expect moved",
+         {k_path},
+         "the object's world position changed by more than a centimetre since the last `expect "
+         "moved` "
+         "on that path (the first one marks the place)",
+         expect_moved},
+        {"expect facing",
+         {k_path,
+          {"X", ArgKind::number},
+          {"Y", ArgKind::number},
+          {"Z", ArgKind::number},
+          {"within", ArgKind::literal},
+          {"DEGREES", ArgKind::number}},
+         "the object's forward (+Z) axis is within DEGREES of the direction X Y Z",
+         expect_facing},
     };
     return table;
 }

@@ -21,6 +21,7 @@ enum class ArgKind {
     word,    // one word
     path,    // one or more words (object paths may hold spaces); at most one a row
     literal, // the word that `name` spells, lower case
+    quoted,  // a text in double quotes that ends the line (may hold spaces); last of a row
 };
 
 struct ArgSpec {

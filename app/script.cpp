@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -99,15 +100,40 @@ std::string check_value(const ArgSpec& arg, const std::string_view text, ScriptA
         return {};
     case ArgKind::word:
     case ArgKind::path:
+    case ArgKind::quoted:
         return {};
     }
     return {};
 }
 
-Attempt match_args(const CommandSpec& spec, const std::string_view line,
-                   const std::vector<Word>& rest) {
+// A quoted last argument: the text from the first double quote after the other words to the
+// closing one that ends the line (its inner spacing kept); `rest` keeps the words before it.
+std::string take_quoted(const ArgSpec& arg, const std::string_view line, std::vector<Word>& rest,
+                        ScriptArg& out) {
+    const std::size_t from = rest.empty() ? line.size() : rest.front().begin;
+    const std::size_t open = line.find('"', from);
+    const std::size_t last = line.find_last_not_of(" \t\r");
+    if (open == std::string_view::npos || last == open || line[last] != '"') {
+        return fmt::format("{} must be a text in double quotes ending the line", arg.name);
+    }
+    out.text = std::string(line.substr(open + 1, last - open - 1));
+    std::erase_if(rest, [open](const Word& w) { return w.begin >= open; });
+    return {};
+}
+
+Attempt match_args(const CommandSpec& spec, const std::string_view line, std::vector<Word> rest) {
     Attempt a;
-    const std::size_t n = spec.args.size();
+    std::size_t n = spec.args.size();
+    std::optional<ScriptArg> quoted;
+    if (n > 0 && spec.args[n - 1].kind == ArgKind::quoted) {
+        quoted.emplace();
+        if (std::string why = take_quoted(spec.args[n - 1], line, rest, *quoted); !why.empty()) {
+            a.nearness = 3;
+            a.error = fmt::format("{} ('{}')", why, usage(spec));
+            return a;
+        }
+        --n;
+    }
     std::size_t path_at = n;
     for (std::size_t i = 0; i < n; ++i) {
         if (spec.args[i].kind == ArgKind::path) {
@@ -148,6 +174,9 @@ Attempt match_args(const CommandSpec& spec, const std::string_view line,
             return a;
         }
         a.args.push_back(std::move(value));
+    }
+    if (quoted) {
+        a.args.push_back(std::move(*quoted));
     }
     a.ok = true;
     return a;

@@ -14,7 +14,10 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "app/commands.hpp"
 #include "app/play.hpp"
@@ -58,6 +61,8 @@ public:
     // Sounds started since the last `expect sound` (which was on line sounds_since_line).
     std::vector<engine::AudioPlay> sounds;
     int sounds_since_line = 0;
+    // Where the last `expect moved` on each path found its object.
+    std::unordered_map<std::string, glm::vec3> places;
 
     // An object of the current scene by its path, active or not.
     engine::GameObject* find_any(std::string_view path) const;

@@ -127,6 +127,8 @@ public:
 
     // ---- parameters ----
     bool has_parameter(std::string_view name) const;
+    // Every parameter with its value now, in the controller's order.
+    const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
     void set_float(std::string_view name, float value);
     void set_float(int hash, float value);
     void set_float(std::string_view name, float value, float damp_time, float delta_time);

@@ -128,7 +128,9 @@ json walk_scene() {
 }
 
 // What the looks expectations read: a shade that burns away by itself, dust in the sun's colour,
-// a brick fallen onto a mesh ledge, and the shadow distance the frame-rate applier sets.
+// a brick fallen onto a mesh ledge, the shadow distance the frame-rate applier sets, the
+// resolution the phone table gives the 1280 x 720 screen, a cloud turning at 45 degrees a
+// second, HUD labels and a charge bar, and an animator's parameters.
 json looks_scene() {
     return json::array({
         object("Sun", {{{"type", "Light"}, {"color", {0.2, 0.4, 0.6, 1}}}}, {{"tag", "Sun"}}),
@@ -143,6 +145,20 @@ json looks_scene() {
                          {"triangles", {0, 2, 1, 0, 3, 2}}}}),
         object("Brick", {box({0.2f, 0.1f, 0.1f}), {{"type", "Rigidbody"}}}, at(0, 1, 0)),
         object("Rates", {{{"type", "FPSLevel"}}}),
+        object("Screen", {{{"type", "ResolAND"}}}),
+        object("Cloud", {{{"type", "Clouds_Rotation"}, {"Speed", 45}}}),
+        object("Hud", json::array(),
+               {{"children",
+                 {object("Battery Count", {{{"type", "UILabel"}, {"text", " 2"}}}),
+                  object("Charge", {{{"type", "UISprite"}, {"fillAmount", 0.35}}}),
+                  object("Shakes", {{{"type", "Text"}, {"text", "Shakes: 3"}}})}}}),
+        object("Legs", {{{"type", "Animator"},
+                         {"controller",
+                          {{"states", {{{"name", "Walk"}}}},
+                           {"parameters",
+                            {{{"name", "Speed"}, {"type", "float"}, {"default", 1.5}},
+                             {{"name", "Steps"}, {"type", "int"}, {"default", 4}},
+                             {{"name", "Dead"}, {"type", "bool"}, {"default", true}}}}}}}}),
     });
 }
 
@@ -278,7 +294,7 @@ TEST_F(LogScript, WaitsLandOnTheFrameNearestTheScriptsClock) {
     }
 }
 
-TEST_F(LogScript, TheLooksExpectationsReadMaterialsParticlesHeightsAndSettings) {
+TEST_F(LogScript, TheLooksExpectationsReadMaterialsParticlesPlacesLabelsAndSettings) {
     // The shade's power starts at 0.65 and falls by 0.0783 a second; at 2 s it is near 0.493.
     const std::string store = R"({"ints": {"shadow": 1}})";
     const Played p = play("looks", R"(wait 2
@@ -286,6 +302,15 @@ expect material Shade _DissolvePower between 0.48 0.5
 expect particles Dust colour 0.2 0.4 0.6 0.5
 expect height Brick between 0.28 0.32
 expect setting shadowDistance 60
+expect setting resolution 1024x576
+expect near Brick 0 0.3 0 within 0.05
+expect facing Cloud 1 0 0 within 1
+expect text Hud/Battery Count " 2"
+expect text Hud/Shakes "Shakes: 3"
+expect fill Hud/Charge between 0.34 0.36
+expect animator Legs Speed between 1.5 1.5
+expect animator Legs Steps between 4 4
+expect animator Legs Dead between 1 1
 )",
                           store);
     ASSERT_EQ(p.status, 0) << p.out << p.err;
@@ -302,10 +327,45 @@ expect setting shadowDistance 60
              Case{"expect height Brick between 0.9 1.1", "it is at 0.2999"},
              Case{"expect setting shadowDistance 0", "it is 60"},
              Case{"expect setting fogColour 0", "no such setting"},
+             Case{"expect setting resolution 1280x720", "it is 1024x576"},
+             Case{"expect near Brick 0 1 0 within 0.5", "(0.7"},
+             Case{"expect near Nowhere 0 0 0 within 1", "no such object"},
+             Case{"expect facing Cloud 0 0 1 within 10", "(89.9"},
+             Case{"expect facing Cloud 0 0 0 within 10", "the direction has no length"},
+             Case{"expect text Hud/Battery Count \"2\"", "it reads \" 2\""},
+             Case{"expect text Hud/Charge \"2\"", "no UILabel or Text"},
+             Case{"expect fill Hud/Charge between 0.9 1", "it is filled 0.35"},
+             Case{"expect fill Hud/Shakes between 0 1", "no UISprite"},
+             Case{"expect animator Legs Speed between 0 1", "it is 1.5"},
+             Case{"expect animator Legs Dead between 0 0", "it is 1"},
+             Case{"expect animator Legs Jump between 0 1", "no parameter Jump"},
+             Case{"expect animator Hud Speed between 0 1", "no Animator"},
          }) {
         const Played f = play("looks", "wait 2\n" + c.line + "\n", store);
         EXPECT_EQ(f.status, 1) << c.line << f.out;
         EXPECT_THAT(line_with(f.out, "expectation failed"), HasSubstr(c.found)) << c.line << f.out;
+    }
+}
+
+TEST_F(LogScript, MovedComparesWithWhereTheLastMovedOnThatPathFoundTheObject) {
+    // The brick falls from 1 m for about 0.4 s, then rests on the ledge; the cloud turns in
+    // place, so its position never changes.
+    const Played p = play("looks", "expect moved Brick\nwait 0.1\nexpect moved Brick\n"
+                                   "expect moved Cloud\nwait 1\nexpect moved Brick\n");
+    ASSERT_EQ(p.status, 0) << p.out << p.err;
+    struct Case {
+        std::string script;
+        std::string found;
+    };
+    for (const Case& c : {
+             Case{"wait 2\nexpect moved Brick\nwait 1\nexpect moved Brick\n", "it is still at"},
+             Case{"expect moved Cloud\nwait 1\nexpect moved Cloud\n", "it is still at 0 0 0"},
+             Case{"expect moved Nowhere\n", "no such object"},
+         }) {
+        const Played f = play("looks", c.script);
+        EXPECT_EQ(f.status, 1) << c.script << f.out;
+        EXPECT_THAT(line_with(f.out, "expectation failed"), HasSubstr(c.found))
+            << c.script << f.out;
     }
 }
 

@@ -35,9 +35,11 @@ TEST(Script, LinesParseIntoTheirCommandsAndArguments) {
                                       "expect health 100\n"
                                       "expect sound click volume 0.25\n"
                                       "expect sound click\n"
-                                      "expect fade between 0 0.5\n");
+                                      "expect fade between 0 0.5\n"
+                                      "expect text PlayerRig/Hudo/Battery Count \" 2  \"  \n"
+                                      "expect text Timer \"\"\n");
     ASSERT_EQ(s.error, "");
-    ASSERT_EQ(s.commands.size(), 12u);
+    ASSERT_EQ(s.commands.size(), 14u);
     const auto& c = s.commands;
     EXPECT_EQ(c[0].line, 3);
     EXPECT_EQ(c[0].verb, "wait");
@@ -59,6 +61,10 @@ TEST(Script, LinesParseIntoTheirCommandsAndArguments) {
     EXPECT_EQ(c[9].number(2), 0.25);
     EXPECT_EQ(c[10].args.size(), 1u);
     EXPECT_EQ(c[11].verb, "expect fade between");
+    // A quoted text keeps its spaces; the path before it keeps its own.
+    EXPECT_EQ(c[12].text(0), "PlayerRig/Hudo/Battery Count");
+    EXPECT_EQ(c[12].text(1), " 2  ");
+    EXPECT_EQ(c[13].text(1), "");
 }
 
 TEST(Script, AMalformedLineIsNamedWithTheWordThatIsWrong) {
@@ -81,7 +87,8 @@ TEST(Script, AMalformedLineIsNamedWithTheWordThatIsWrong) {
              Case{"expect fade\n", "expect fade needs black, clear or between"},
              Case{"expect colour red\n", "expect takes scene, active, inactive, missing, "
                                          "enabled, disabled, pref, sound, health, fade, "
-                                         "timescale, material, particles, setting or height, "
+                                         "timescale, material, particles, setting, height, "
+                                         "text, fill, animator, near, moved or facing, "
                                          "not 'colour'"},
              Case{"# fine\ndance\n", "line 2: unknown command 'dance'"},
              Case{"tap\n", "too few words for 'tap PATH'"},
@@ -94,6 +101,12 @@ TEST(Script, AMalformedLineIsNamedWithTheWordThatIsWrong) {
              Case{"expect sound click volume\n", "too few words for 'expect sound CLIP volume "
                                                  "V'"},
              Case{"expect timescale slow\n", "V must be a number, not 'slow'"},
+             Case{"expect text Hud/Count 2\n", "\"TEXT\" must be a text in double quotes "
+                                               "ending the line"},
+             Case{"expect text Hud/Count \" 2\" now\n", "must be a text in double quotes"},
+             Case{"expect text Hud/Count \"\n", "must be a text in double quotes"},
+             Case{"expect text \"2\"\n", "too few words for 'expect text PATH \"TEXT\"'"},
+             Case{"expect near Crate 1 2 3 near 4\n", "'near' stands where 'within' belongs"},
          }) {
         const app::ParsedScript s = parse(c.script);
         EXPECT_THAT(s.error, HasSubstr(c.error)) << c.script;
