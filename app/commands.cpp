@@ -490,7 +490,9 @@ Flow expect_animator(Session& s, const ScriptCommand& cmd) {
         return s.fail(cmd, o ? fmt::format("expected {}, the object has no Animator", want)
                              : no_object(s, want));
     }
-    const auto& params = animator->parameters();
+    // An animator that has not woken yet holds its controller's defaults.
+    const auto& params =
+        animator->parameters().empty() ? animator->controller().parameters : animator->parameters();
     const auto p = std::find_if(params.begin(), params.end(),
                                 [&](const engine::AnimatorParameter& q) { return q.name == name; });
     if (p == params.end()) {

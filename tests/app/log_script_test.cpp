@@ -159,6 +159,12 @@ json looks_scene() {
                             {{{"name", "Speed"}, {"type", "float"}, {"default", 1.5}},
                              {{"name", "Steps"}, {"type", "int"}, {"default", 4}},
                              {{"name", "Dead"}, {"type", "bool"}, {"default", true}}}}}}}}),
+        // Never active, so its animator never wakes: it reads its controller's defaults.
+        object("Sleeper",
+               {{{"type", "Animator"},
+                 {"controller",
+                  {{"parameters", {{{"name", "Speed"}, {"type", "float"}, {"default", 2}}}}}}}},
+               {{"active", false}}),
     });
 }
 
@@ -311,6 +317,7 @@ expect fill Hud/Charge between 0.34 0.36
 expect animator Legs Speed between 1.5 1.5
 expect animator Legs Steps between 4 4
 expect animator Legs Dead between 1 1
+expect animator Sleeper Speed between 2 2
 )",
                           store);
     ASSERT_EQ(p.status, 0) << p.out << p.err;
