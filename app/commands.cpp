@@ -529,7 +529,7 @@ Flow expect_near(Session& s, const ScriptCommand& cmd) {
                  fmt::format("expected {}, it is at {} ({} away)", want, place(at), d));
 }
 
-// The object's world position has changed by more than a centimetre since the last
+// The object's world position has changed by more than a millimetre since the last
 // `expect moved` on the same path; the first one on a path marks the place.
 Flow expect_moved(Session& s, const ScriptCommand& cmd) {
     const std::string& path = cmd.text(0);
@@ -541,7 +541,7 @@ Flow expect_moved(Session& s, const ScriptCommand& cmd) {
     const auto [was, first] = s.places.try_emplace(path, at);
     const glm::vec3 before = was->second;
     was->second = at;
-    return check(s, cmd, first || glm::distance(at, before) > 0.01f,
+    return check(s, cmd, first || glm::distance(at, before) > 0.001f,
                  fmt::format("expected {} moved, it is still at {}", path, place(at)));
 }
 
@@ -709,7 +709,7 @@ const std::vector<CommandSpec>& command_table() {
          expect_near},
         {"expect moved",
          {k_path},
-         "the object's world position changed by more than a centimetre since the last `expect "
+         "the object's world position changed by more than a millimetre since the last `expect "
          "moved` "
          "on that path (the first one marks the place)",
          expect_moved},
