@@ -19,6 +19,7 @@
 #include "engine/render/render.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/shell/fade_in_out.hpp"
+#include "game/shell/photo_camera.hpp"
 #include "kits/fpc/damage_handler.hpp"
 #include "kits/fpc/touch_controls.hpp"
 #include "kits/widgets/widgets.hpp"
@@ -354,7 +355,8 @@ Flow expect_timescale(Session& s, const ScriptCommand& cmd) {
         fmt::format("expected time scale {}, it is {}", cmd.text(0), static_cast<float>(have)));
 }
 
-// A float property of the object's renderer's own first material (the dissolve's power).
+// A float property of the object's renderer's own first material (the dissolve's power), or,
+// on a camera without a renderer, of the material its colour-level filter draws through.
 Flow expect_material(Session& s, const ScriptCommand& cmd) {
     const std::string& path = cmd.text(0);
     const std::string& property = cmd.text(1);
@@ -362,14 +364,22 @@ Flow expect_material(Session& s, const ScriptCommand& cmd) {
         fmt::format("{} of {} between {} and {}", property, path, cmd.text(3), cmd.text(4));
     engine::GameObject* o = s.find_any(path);
     engine::MeshRenderer* r = o ? o->get_component<engine::MeshRenderer>() : nullptr;
-    if (!r || r->materials.empty() || !r->materials[0]) {
+    const game::RegularPost* filter = o && !r ? o->get_component<game::RegularPost>() : nullptr;
+    const engine::MaterialInstance* m = nullptr;
+    if (r && !r->materials.empty() && r->materials[0]) {
+        m = &r->material(0);
+    } else if (filter) {
+        m = filter->curMaterial();
+    }
+    if (!m) {
         return s.fail(cmd,
                       fmt::format("expected {}, {}", want,
-                                  !o   ? fmt::format("there is no such object in {}", scene_of(s))
-                                  : !r ? "the object has no MeshRenderer"
-                                       : "its renderer has no material"));
+                                  !o  ? fmt::format("there is no such object in {}", scene_of(s))
+                                  : r ? "its renderer has no material"
+                                  : filter ? "its RegularPost has drawn no picture yet"
+                                           : "the object has no MeshRenderer or RegularPost"));
     }
-    const float have = r->material(0).get_float(property);
+    const float have = m->get_float(property);
     return check(s, cmd, have >= cmd.number(3) && have <= cmd.number(4),
                  fmt::format("expected {}, it is {}", want, have));
 }
@@ -659,7 +669,8 @@ const std::vector<CommandSpec>& command_table() {
           {"between", ArgKind::literal},
           {"A", ArgKind::number},
           {"B", ArgKind::number}},
-         "the float PROPERTY of the object's renderer's own first material is from A to B",
+         "the float PROPERTY of the object's renderer's own first material, or of a camera's "
+         "RegularPost filter's material, is from A to B",
          expect_material},
         {"expect particles",
          {k_path,

@@ -159,6 +159,9 @@ json looks_scene() {
                             {{{"name", "Speed"}, {"type", "float"}, {"default", 1.5}},
                              {{"name", "Steps"}, {"type", "int"}, {"default", 4}},
                              {{"name", "Dead"}, {"type", "bool"}, {"default", true}}}}}}}}),
+        // A camera tinted by the colour-level filter, and one whose filter is switched off.
+        object("Eye", {{{"type", "Camera"}}, {{"type", "RegularPost"}, {"MagentaLevel", 0.25}}}),
+        object("Lens", {{{"type", "Camera"}}, {{"type", "RegularPost"}, {"enabled", false}}}),
         // Never active, so its animator never wakes: it reads its controller's defaults.
         object("Sleeper",
                {{{"type", "Animator"},
@@ -318,6 +321,8 @@ expect animator Legs Speed between 1.5 1.5
 expect animator Legs Steps between 4 4
 expect animator Legs Dead between 1 1
 expect animator Sleeper Speed between 2 2
+expect material Eye _MagentaLevel between 0.25 0.25
+expect material Eye _CyanLevel between 0.029 0.031
 )",
                           store);
     ASSERT_EQ(p.status, 0) << p.out << p.err;
@@ -329,6 +334,8 @@ expect animator Sleeper Speed between 2 2
              Case{"expect material Shade _DissolvePower between 0.6 0.7", "it is 0.49"},
              Case{"expect material Dust _DissolvePower between 0 1", "no MeshRenderer"},
              Case{"expect material Nowhere _DissolvePower between 0 1", "no such object"},
+             Case{"expect material Eye _YellowLevel between 0.5 1", "it is 0.01"},
+             Case{"expect material Lens _YellowLevel between 0 1", "has drawn no picture yet"},
              Case{"expect particles Dust colour 1 1 1 0.5", "emitting in colour 0.2 0.4 0.6 0.5"},
              Case{"expect particles Shade colour 1 1 1 1", "no ParticleSystem"},
              Case{"expect height Brick between 0.9 1.1", "it is at 0.2999"},
