@@ -746,17 +746,22 @@ double World::system_seconds(const System& system) const {
     return 0.0;
 }
 
-// By index: a hook may add a system, which then takes its turn in this same pass.
+// By index: a hook may add a system, which then takes its turn in this same pass. Timed, one
+// clock reading ends a system's turn and starts the next one's.
 template <class F>
 void World::each_system(F&& hook) {
-    for (std::size_t i = 0; i < systems_.size(); ++i) {
-        if (!system_timing_) {
+    if (!system_timing_) {
+        for (std::size_t i = 0; i < systems_.size(); ++i) {
             hook(*systems_[i]);
-            continue;
         }
-        const std::int64_t start = clock_ns();
+        return;
+    }
+    std::int64_t start = clock_ns();
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
         hook(*systems_[i]);
-        system_ns_[i] += clock_ns() - start;
+        const std::int64_t end = clock_ns();
+        system_ns_[i] += end - start;
+        start = end;
     }
 }
 
