@@ -7,8 +7,9 @@
 // A second benchmark plays the same run with the world's per-system timing on and gives the
 // shares of the wall time spent loading scenes (the scene manager: the first load and every
 // switch), in physics (its fixed steps, trigger and collision handlers included), in navigation
-// and in the rest (game code, routines, the GUI passes, the log); it is apart from the first so
-// that reading the clock does not weigh on the goal's figure.
+// and in the rest (game code, routines, the GUI passes, the log, the store's saves); it is apart
+// from the first because reading the clock between systems makes that run slower by about a
+// sixth, which must not weigh on the goal's figure.
 #include <chrono>
 #include <cstdio>
 #include <ostream>

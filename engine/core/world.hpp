@@ -21,6 +21,7 @@
 // event or routine step is logged with object, component and hook, and the frame runs on.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -29,8 +30,10 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -199,15 +202,32 @@ public:
     T& add_system(Args&&... args) {
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
-        systems_by_type_[typeid(T)] = s.get();
+        const auto same = std::find_if(systems_by_type_.begin(), systems_by_type_.end(),
+                                       [](const auto& e) { return *e.first == typeid(T); });
+        if (same != systems_by_type_.end()) {
+            same->second = s.get(); // the last of a type is the one found
+        } else {
+            systems_by_type_.emplace_back(&typeid(T), s.get());
+        }
         systems_.push_back(std::move(s));
         system_ns_.push_back(0);
         return ref;
     }
     template <class T>
     T* system() const {
-        const auto it = systems_by_type_.find(typeid(T));
-        return it == systems_by_type_.end() ? nullptr : static_cast<T*>(it->second);
+        // Game code asks for systems every frame: a short list, its type records compared by
+        // address first, then by name (a record may be copied between libraries).
+        for (const auto& [type, system] : systems_by_type_) {
+            if (type == &typeid(T)) {
+                return static_cast<T*>(system);
+            }
+        }
+        for (const auto& [type, system] : systems_by_type_) {
+            if (*type == typeid(T)) {
+                return static_cast<T*>(system);
+            }
+        }
+        return nullptr;
     }
 
     // With timing on, the frame adds up the wall time each system's frame hooks take (for a
@@ -344,7 +364,7 @@ private:
     RoutineScheduler routines_;
     TransformWatch transform_watch_;
     std::vector<std::unique_ptr<System>> systems_;
-    std::unordered_map<std::type_index, System*> systems_by_type_;
+    std::vector<std::pair<const std::type_info*, System*>> systems_by_type_;
     std::vector<std::int64_t> system_ns_; // per system, in systems_' order
     bool system_timing_ = false;
 
