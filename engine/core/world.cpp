@@ -2,6 +2,7 @@
 #include "engine/core/world.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <unordered_set>
 
@@ -719,11 +720,54 @@ void World::call_list(const int list, const std::string_view hook_name, F&& hook
     });
 }
 
+// ---------------------------------------------------------------- system timing
+
+std::int64_t World::clock_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void World::add_system_time(const System& system, const std::int64_t ns) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        if (systems_[i].get() == &system) {
+            system_ns_[i] += ns;
+            return;
+        }
+    }
+}
+
+double World::system_seconds(const System& system) const {
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        if (systems_[i].get() == &system) {
+            return static_cast<double>(system_ns_[i]) * 1e-9;
+        }
+    }
+    return 0.0;
+}
+
+// By index: a hook may add a system, which then takes its turn in this same pass. Timed, one
+// clock reading ends a system's turn and starts the next one's.
+template <class F>
+void World::each_system(F&& hook) {
+    if (!system_timing_) {
+        for (std::size_t i = 0; i < systems_.size(); ++i) {
+            hook(*systems_[i]);
+        }
+        return;
+    }
+    std::int64_t start = clock_ns();
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        hook(*systems_[i]);
+        const std::int64_t end = clock_ns();
+        system_ns_[i] += end - start;
+        start = end;
+    }
+}
+
 void World::run_gui_pass(const GuiPass pass) {
     gui_pass_ = pass;
-    for (const auto& s : systems_) {
-        s->gui_pass_begin(*this, pass);
-    }
+    each_system([&](System& s) { s.gui_pass_begin(*this, pass); });
     lists_[k_list_gui].for_each([&](Component& c) {
         gui_state_ = GuiState{};
         guarded(c, "on_gui", [&] { c.on_gui(); });
@@ -741,9 +785,7 @@ void World::step_frame() {
     time_.time_us += time_.delta_us;
     input_events_ = 0;
 
-    for (const auto& s : systems_) {
-        s->input_phase(*this);
-    }
+    each_system([&](System& s) { s.input_phase(*this); });
 
     fixed_accumulator_us_ += time_.delta_us;
     while (fixed_accumulator_us_ >= time_.fixed_step_us) {
@@ -751,22 +793,16 @@ void World::step_frame() {
         time_.fixed_time_us += time_.fixed_step_us;
         time_.in_fixed_step = true;
         call_list(k_list_fixed, "fixed_update", [](Component& c) { c.fixed_update(); });
-        for (const auto& s : systems_) {
-            s->fixed_step(*this);
-        }
+        each_system([&](System& s) { s.fixed_step(*this); });
         time_.in_fixed_step = false;
     }
 
-    for (const auto& s : systems_) {
-        s->navigation_phase(*this);
-    }
+    each_system([&](System& s) { s.navigation_phase(*this); });
     run_pending_starts();
     call_list(k_list_update, "update", [](Component& c) { c.update(); });
     routines_.resume_timed();
     call_list(k_list_late, "late_update", [](Component& c) { c.late_update(); });
-    for (const auto& s : systems_) {
-        s->camera_phase(*this);
-    }
+    each_system([&](System& s) { s.camera_phase(*this); });
 
     run_gui_pass(GuiPass::layout);
     for (int i = 0; i < input_events_; ++i) {
@@ -776,9 +812,7 @@ void World::step_frame() {
 
     routines_.resume_end_of_frame();
     sweep_destroyed();
-    for (const auto& s : systems_) {
-        s->end_of_frame(*this);
-    }
+    each_system([&](System& s) { s.end_of_frame(*this); });
     if (prefs_.dirty()) {
         if (const std::string err = prefs_.save(); !err.empty()) {
             log_.error(err);

@@ -21,6 +21,7 @@
 // event or routine step is logged with object, component and hook, and the frame runs on.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -29,8 +30,10 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -199,14 +202,49 @@ public:
     T& add_system(Args&&... args) {
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
-        systems_by_type_[typeid(T)] = s.get();
+        const auto same = std::find_if(systems_by_type_.begin(), systems_by_type_.end(),
+                                       [](const auto& e) { return *e.first == typeid(T); });
+        if (same != systems_by_type_.end()) {
+            same->second = s.get(); // the last of a type is the one found
+        } else {
+            systems_by_type_.emplace_back(&typeid(T), s.get());
+        }
         systems_.push_back(std::move(s));
+        system_ns_.push_back(0);
         return ref;
     }
     template <class T>
     T* system() const {
-        const auto it = systems_by_type_.find(typeid(T));
-        return it == systems_by_type_.end() ? nullptr : static_cast<T*>(it->second);
+        // Game code asks for systems every frame: a short list, its type records compared by
+        // address first, then by name (a record may be copied between libraries).
+        for (const auto& [type, system] : systems_by_type_) {
+            if (type == &typeid(T)) {
+                return static_cast<T*>(system);
+            }
+        }
+        for (const auto& [type, system] : systems_by_type_) {
+            if (*type == typeid(T)) {
+                return static_cast<T*>(system);
+            }
+        }
+        return nullptr;
+    }
+
+    // With timing on, the frame adds up the wall time each system's frame hooks take (for a
+    // benchmark's breakdown of a run); off, as a world starts, it reads no clock.
+    void set_system_timing(const bool on) { system_timing_ = on; }
+    // Seconds spent in the frame hooks of `system` (and in work run through timed()) while
+    // timing was on; 0 for a system not in this world.
+    double system_seconds(const System& system) const;
+    // Runs `work`, counting its time as the system's when timing is on: a system's own work
+    // outside the frame, such as the first scene load.
+    template <class F>
+    void timed(const System& system, F&& work) {
+        const std::int64_t start = system_timing_ ? clock_ns() : 0;
+        work();
+        if (system_timing_) {
+            add_system_time(system, clock_ns() - start);
+        }
     }
 
     // ---- quitting ----
@@ -305,6 +343,11 @@ private:
     // Unlinks the tree from its parent and adds it to `doomed`; the caller frees them at once.
     void free_object(GameObject& object, std::unordered_set<GameObject*>& doomed);
     void run_gui_pass(GuiPass pass);
+    // Calls `hook` on every system in order, timing each when timing is on.
+    template <class F>
+    void each_system(F&& hook);
+    static std::int64_t clock_ns();
+    void add_system_time(const System& system, std::int64_t ns);
     template <class F>
     void call_list(int list, std::string_view hook_name, F&& hook);
     bool walk_from(GameObject& o, bool include_inactive,
@@ -321,7 +364,9 @@ private:
     RoutineScheduler routines_;
     TransformWatch transform_watch_;
     std::vector<std::unique_ptr<System>> systems_;
-    std::unordered_map<std::type_index, System*> systems_by_type_;
+    std::vector<std::pair<const std::type_info*, System*>> systems_by_type_;
+    std::vector<std::int64_t> system_ns_; // per system, in systems_' order
+    bool system_timing_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;

@@ -53,7 +53,10 @@ bool SceneManager::start(const std::string_view scene) {
         world_.log().errorf("cannot start: no scene '{}' in {}", name, set_.list_label());
         return false;
     }
-    return switch_to(name, nullptr);
+    // The first load is the manager's work like any switch at a frame's end.
+    bool loaded = false;
+    world_.timed(*this, [&] { loaded = switch_to(name, nullptr); });
+    return loaded;
 }
 
 void SceneManager::load_scene(const std::string_view name) {

@@ -71,6 +71,17 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
     return !state.pair_ignored(object0, object1);
 }
 
+bool PairDispatcher::needsCollision(const btCollisionObject* body0,
+                                    const btCollisionObject* body1) {
+    if (!btCollisionDispatcher::needsCollision(body0, body1)) {
+        return false;
+    }
+    const auto read = [](const btCollisionObject* o) {
+        return !o->isStaticOrKinematicObject() || !o->hasContactResponse();
+    };
+    return read(body0) || read(body1);
+}
+
 SceneState::SceneState() {
     layer_rows.fill(k_all_layers);
     world.setGravity(k_gravity);

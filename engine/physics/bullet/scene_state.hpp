@@ -99,6 +99,17 @@ private:
     const SceneState& state;
 };
 
+// The narrowphase of one world, which skips the pairs whose contacts nothing reads: two objects
+// that neither move by the solver (static, kinematic, a character's) nor are a trigger. Their
+// points would be computed every step only for the solver to ignore them and for the step's
+// events to drop them. Judged again every step, so a pair that starts to matter is computed
+// from that step on.
+class PairDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
+};
+
 struct SceneState {
     SceneState();
     ~SceneState();
@@ -107,7 +118,7 @@ struct SceneState {
 
     PairFilter pair_filter{*this};
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    PairDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};

@@ -424,6 +424,33 @@ TEST_F(Physics, AFallingBodyLandsWritesItsTransformAndReportsTheImpact) {
     EXPECT_EQ(heard[1], "touch Floor");
 }
 
+// Contacts of two things the solver does not move are not worked out; a body that starts to be
+// moved by it is touched from its first step, and a kinematic one still meets triggers.
+TEST_F(Physics, AKinematicBodyInTheFloorHitsItFromTheStepItTurnsDynamic) {
+    box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    box("Volume", {0, 0.5f, 0}, {4, 4, 4}, true);
+    GameObject& crate = make("Crate");
+    crate.transform().set_position({0, 0.45f, 0}); // sunk 5 cm into the floor
+    crate.add_component<BoxCollider>();
+    auto& body = crate.add_component<Rigidbody>();
+    body.isKinematic = true;
+    Probe& probe = crate.add_component<Probe>();
+    step(3);
+    EXPECT_THAT(probe.take(), ElementsAre("enter Volume", "stay Volume", "stay Volume"));
+
+    body.isKinematic = false;
+    step(2);
+    EXPECT_THAT(probe.take(),
+                ElementsAre("stay Volume", "hit Floor", "stay Volume", "touch Floor"));
+    run(1.0);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.03f) << "pushed out and resting";
+    probe.take();
+
+    body.isKinematic = true;
+    step();
+    EXPECT_THAT(probe.take(), ElementsAre("stay Volume", "part Floor"));
+}
+
 TEST_F(Physics, AForceAddedOnceActsForOneStepAndAnImpulseAtOnce) {
     GameObject& puck = make("Puck");
     puck.add_component<SphereCollider>();

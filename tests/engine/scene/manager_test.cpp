@@ -169,6 +169,20 @@ TEST_F(Scenes, StartRunsStartUpHooksOnceBeforeTheFirstSceneWhichAdoptsWhatTheyMa
     EXPECT_EQ(world().find("Master"), nullptr); // it was the first scene's
 }
 
+// With the world's system timing on, the first load and every switch count as the manager's.
+TEST_F(Scenes, TheFirstLoadAndEverySwitchAreTheManagersTime) {
+    write_set({{"First", scene(recorder_object("A"))}, {"Second", scene(recorder_object("B"))}});
+    engine::SceneManager& scenes = install();
+    world().set_system_timing(true);
+    ASSERT_TRUE(scenes.start());
+    const double first = world().system_seconds(scenes);
+    EXPECT_GT(first, 0.0);
+    scenes.load_scene("Second");
+    step();
+    EXPECT_EQ(scenes.active_scene_name(), "Second");
+    EXPECT_GT(world().system_seconds(scenes), first);
+}
+
 TEST_F(Scenes, UnknownSceneNamesAreLoggedAndChangeNothing) {
     write_set({{"One", scene(recorder_object("A"))}});
     engine::SceneManager& scenes = install();
