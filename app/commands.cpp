@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "app/session.hpp"
+#include "engine/anim/animation.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gui/canvas.hpp"
@@ -517,6 +518,20 @@ Flow expect_animator(Session& s, const ScriptCommand& cmd) {
                  fmt::format("expected {}, it is {}", want, have));
 }
 
+// The object's Animation is playing the clip (a clip plays until its end, or for ever when it
+// loops).
+Flow expect_playing(Session& s, const ScriptCommand& cmd) {
+    const std::string want = fmt::format("{} playing {}", cmd.text(0), cmd.text(1));
+    const engine::GameObject* o = s.find_any(cmd.text(0));
+    const auto* animation = o ? o->get_component<engine::Animation>() : nullptr;
+    if (!animation) {
+        return s.fail(cmd, o ? fmt::format("expected {}, the object has no Animation", want)
+                             : no_object(s, want));
+    }
+    return check(s, cmd, animation->is_playing(cmd.text(1)),
+                 fmt::format("expected {}, it is not playing it", want));
+}
+
 glm::vec3 vec3_of(const ScriptCommand& cmd, const std::size_t first) {
     return {cmd.number(first), cmd.number(first + 1), cmd.number(first + 2)};
 }
@@ -709,6 +724,10 @@ const std::vector<CommandSpec>& command_table() {
           {"B", ArgKind::number}},
          "the float, int or bool (1 set, 0 not) parameter of the object's Animator is from A to B",
          expect_animator},
+        {"expect playing",
+         {k_path, {"CLIP", ArgKind::word}},
+         "the object's Animation is playing the clip",
+         expect_playing},
         {"expect near",
          {k_path,
           {"X", ArgKind::number},

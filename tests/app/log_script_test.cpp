@@ -130,7 +130,7 @@ json walk_scene() {
 // What the looks expectations read: a shade that burns away by itself, dust in the sun's colour,
 // a brick fallen onto a mesh ledge, the shadow distance the frame-rate applier sets, the
 // resolution the phone table gives the 1280 x 720 screen, a cloud turning at 45 degrees a
-// second, HUD labels and a charge bar, and an animator's parameters.
+// second, HUD labels and a charge bar, an animator's parameters and a swinging lamp.
 json looks_scene() {
     return json::array({
         object("Sun", {{{"type", "Light"}, {"color", {0.2, 0.4, 0.6, 1}}}}, {{"tag", "Sun"}}),
@@ -162,6 +162,10 @@ json looks_scene() {
         // A camera tinted by the colour-level filter, and one whose filter is switched off.
         object("Eye", {{{"type", "Camera"}}, {{"type", "RegularPost"}, {"MagentaLevel", 0.25}}}),
         object("Lens", {{{"type", "Camera"}}, {{"type", "RegularPost"}, {"enabled", false}}}),
+        // A lamp swinging from the start, and one whose swing waits for a call.
+        object("Swing", {{{"type", "Animation"}, {"clip", "LampSwing"}}}),
+        object("Hung",
+               {{{"type", "Animation"}, {"clip", "LampSwing"}, {"playAutomatically", false}}}),
         // Never active, so its animator never wakes: it reads its controller's defaults.
         object("Sleeper",
                {{{"type", "Animator"},
@@ -321,6 +325,7 @@ expect animator Legs Speed between 1.5 1.5
 expect animator Legs Steps between 4 4
 expect animator Legs Dead between 1 1
 expect animator Sleeper Speed between 2 2
+expect playing Swing LampSwing
 expect material Eye _MagentaLevel between 0.25 0.25
 expect material Eye _CyanLevel between 0.029 0.031
 )",
@@ -354,6 +359,9 @@ expect material Eye _CyanLevel between 0.029 0.031
              Case{"expect animator Legs Dead between 0 0", "it is 1"},
              Case{"expect animator Legs Jump between 0 1", "no parameter Jump"},
              Case{"expect animator Hud Speed between 0 1", "no Animator"},
+             Case{"expect playing Hung LampSwing", "it is not playing it"},
+             Case{"expect playing Swing DoorOpen", "it is not playing it"},
+             Case{"expect playing Hud LampSwing", "no Animation"},
          }) {
         const Played f = play("looks", "wait 2\n" + c.line + "\n", store);
         EXPECT_EQ(f.status, 1) << c.line << f.out;

@@ -88,7 +88,7 @@ TEST(Script, AMalformedLineIsNamedWithTheWordThatIsWrong) {
              Case{"expect colour red\n", "expect takes scene, active, inactive, missing, "
                                          "enabled, disabled, pref, sound, health, fade, "
                                          "timescale, material, particles, setting, height, "
-                                         "text, fill, animator, near, moved or facing, "
+                                         "text, fill, animator, playing, near, moved or facing, "
                                          "not 'colour'"},
              Case{"# fine\ndance\n", "line 2: unknown command 'dance'"},
              Case{"tap\n", "too few words for 'tap PATH'"},
