@@ -94,6 +94,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component, const std::u
     c.hooks_ = hooks;
     c.class_info_ = info ? info : world_.registry().find(typeid(c));
     components_.push_back(std::move(component));
+    world_.note_component_change();
     if (spawned_) {
         world_.component_attached(c);
     }

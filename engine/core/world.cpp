@@ -140,6 +140,7 @@ GameObject& World::create_unspawned(std::string name, GameObject* parent) {
     o.serial_ = next_serial_++;
     o.scene_id_ = current_scene_;
     objects_.push_back(std::move(object));
+    note_component_change();
     if (parent) {
         // A new object has no pose or activation to keep: link it directly.
         o.transform_.parent_ = &parent->transform_;
@@ -281,6 +282,7 @@ void World::component_attached(Component& c) {
 }
 
 void World::parent_changed(GameObject& object, GameObject* old_parent, const bool was_active) {
+    note_component_change();
     if (!old_parent) {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
     }
@@ -334,6 +336,7 @@ void World::mark_destroyed(Component& c) {
         return;
     }
     c.destroyed_ = true;
+    note_component_change();
     c.mark_gone();
     remove_from_lists(c);
     routines_.stop_all(c);
@@ -347,6 +350,7 @@ void World::mark_destroyed(GameObject& object) {
         return;
     }
     object.destroyed_ = true;
+    note_component_change();
     object.mark_gone();
     for (const auto& c : object.components_) {
         if (!c->destroyed_) {
@@ -409,6 +413,7 @@ void World::sweep_destroyed() {
             list.erase(std::remove_if(list.begin(), list.end(),
                                       [&](const auto& p) { return p.get() == c; }),
                        list.end());
+            note_component_change();
         }
 
         std::vector<GameObject*> marked = std::move(destroyed_objects_);
@@ -463,6 +468,7 @@ void World::sweep_destroyed() {
 }
 
 void World::free_object(GameObject& object, std::unordered_set<GameObject*>& doomed) {
+    note_component_change();
     if (Transform* p = object.transform_.parent_) {
         auto& siblings = p->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform_),

@@ -194,6 +194,12 @@ public:
     // Counts an input event this frame: it adds a GUI pass.
     void add_input_event() { ++input_events_; }
 
+    // Counts every change to which components an object has or to the object tree (a component
+    // added or destroyed, an object made, destroyed or moved to another parent). A lookup over
+    // objects' components may keep its answer while this stays the same.
+    std::uint64_t component_changes() const { return component_changes_; }
+    void note_component_change() { ++component_changes_; }
+
     GuiPass gui_pass() const { return gui_pass_; }
     GuiState& gui_state() { return gui_state_; }
 
@@ -375,6 +381,7 @@ private:
     std::vector<Component*> pending_starts_;
     HookList lists_[4] = {HookList(0), HookList(1), HookList(2), HookList(3)};
     std::uint64_t next_serial_ = 1;
+    std::uint64_t component_changes_ = 0;
 
     std::int64_t frame_step_us_ = 33'333;
     int target_frame_rate_ = 30;

@@ -25,6 +25,8 @@ enum CollisionFlags : std::uint32_t {
 
 class CharacterController : public Collider {
 public:
+    CharacterController() : Collider(CharacterTag{}) {}
+
     float height = 2.0f;
     float radius = 0.5f;
     float stepOffset = 0.3f;

@@ -43,10 +43,19 @@ public:
     };
     virtual ShapeKey shape_key() const = 0;
     virtual phys::Shape physics_shape() const = 0;
+    // Whether this is a character controller's capsule.
+    bool is_character() const { return character_; }
+
+protected:
+    Collider() = default;
+    // A character controller's slot indexes the characters' records, not the colliders'.
+    struct CharacterTag {};
+    explicit Collider(CharacterTag) : character_(true) {}
 
 private:
     friend class PhysicsSystem;
     std::int32_t physics_slot_ = -1; // its record in the physics system; -1 while out
+    bool character_ = false;
 };
 
 class BoxCollider : public Collider {

@@ -235,7 +235,7 @@ Collider* PhysicsSystem::collider_of(const phys::ColliderId id) const {
 }
 
 Rigidbody* PhysicsSystem::attached_body(const Collider& collider) const {
-    if (collider.physics_slot_ < 0 || dynamic_cast<const CharacterController*>(&collider)) {
+    if (collider.physics_slot_ < 0 || collider.character_) {
         return nullptr;
     }
     const ColliderRecord& r = records_->colliders[static_cast<std::size_t>(collider.physics_slot_)];
@@ -484,7 +484,7 @@ void PhysicsSystem::attach_subtree(Rigidbody& b) {
             return;
         }
         for (Collider* c : o.get_components<Collider>()) {
-            if (c->physics_slot_ >= 0 && !dynamic_cast<CharacterController*>(c)) {
+            if (c->physics_slot_ >= 0 && !c->character_) {
                 found.push_back(c);
             }
         }
@@ -838,8 +838,7 @@ void PhysicsSystem::ignore_collision(Collider& a, Collider& b, const bool ignore
             return phys::ColliderId::none;
         }
         const auto slot = static_cast<std::size_t>(c.physics_slot_);
-        return dynamic_cast<const CharacterController*>(&c) ? records_->characters[slot].collider
-                                                            : records_->colliders[slot].id;
+        return c.character_ ? records_->characters[slot].collider : records_->colliders[slot].id;
     };
     const phys::ColliderId ia = id_of(a);
     const phys::ColliderId ib = id_of(b);
@@ -887,7 +886,7 @@ bool has_tappable_collider(const GameObject& object) {
             continue;
         }
         // A character's capsule is never a trigger, whatever its flag says.
-        if (!collider->isTrigger || dynamic_cast<const CharacterController*>(collider) != nullptr) {
+        if (!collider->isTrigger || collider->is_character()) {
             return true;
         }
     }

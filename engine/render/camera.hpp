@@ -2,13 +2,20 @@
 // camera is the first enabled camera tagged "MainCamera" (active objects, scene order).
 #pragma once
 
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
 
 namespace engine {
 
 class World;
+class ImageEffect;
+class RenderSystem;
 
 // A ray through the scene from a screen point; direction is unit length.
 struct ScreenRay {
@@ -33,6 +40,13 @@ public:
     // Enabled cameras are known to the render system for their image passes.
     void on_enable() override;
     void on_disable() override;
+
+private:
+    friend class RenderSystem;
+    // This object's image effects in component order, as of the world's component change count
+    // `effects_seen_`; the render system looks them up again when that count moves.
+    std::uint64_t effects_seen_ = std::numeric_limits<std::uint64_t>::max();
+    std::vector<Ref<ImageEffect>> effects_;
 };
 
 // nullptr when no enabled camera on an active object is tagged "MainCamera".

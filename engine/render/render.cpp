@@ -153,9 +153,16 @@ void RenderSystem::camera_phase(World& world) {
         if (camera == nullptr || !camera->is_active_and_enabled()) {
             continue;
         }
+        if (camera->effects_seen_ != world.component_changes()) {
+            camera->effects_.clear();
+            for (ImageEffect* e : camera->game_object().get_components<ImageEffect>()) {
+                camera->effects_.emplace_back(e);
+            }
+            camera->effects_seen_ = world.component_changes();
+        }
         effects.clear();
-        for (ImageEffect* e : camera->game_object().get_components<ImageEffect>()) {
-            if (e->enabled()) {
+        for (const Ref<ImageEffect>& ref_effect : camera->effects_) {
+            if (ImageEffect* e = ref_effect.get(); e != nullptr && e->enabled()) {
                 effects.emplace_back(e);
             }
         }

@@ -1,6 +1,7 @@
 // Resolution tables and the frame-time overlay.
 #include "game/shell/resolution.hpp"
 
+#include <bit>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -119,6 +120,16 @@ std::string FPSDisplay::text_for(const float delta_time) {
     return fmt::format("{:.1f} ms ({:.0f} fps)", delta_time * 1000.0f, 1.0f / delta_time);
 }
 
+const std::string& FPSDisplay::shown_text() {
+    const auto bits = std::bit_cast<std::uint32_t>(deltaTime);
+    if (!shown_ || bits != shown_bits_) {
+        shown_text_ = text_for(deltaTime);
+        shown_bits_ = bits;
+        shown_ = true;
+    }
+    return shown_text_;
+}
+
 void FPSDisplay::on_gui() {
     engine::GuiSystem& gui = engine::gui(world());
     const int h = gui.screen_height();
@@ -128,7 +139,7 @@ void FPSDisplay::on_gui() {
     style.font_size = h * 5 / 100;
     style.color = glm::vec4(10.0f, 10.0f, 10.5f, 10.0f);
     gui.label(engine::Rect{0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h * 2 / 100)},
-              text_for(deltaTime), style);
+              shown_text(), style);
 }
 
 } // namespace game

@@ -9,6 +9,8 @@
 // dictionary would find nothing once the first scene had applied its render size.
 #pragma once
 
+#include <cstdint>
+
 #include <iterator>
 #include <map>
 #include <string>
@@ -118,6 +120,14 @@ public:
     void on_gui() override;
     // The overlay's text for a smoothed frame time.
     static std::string text_for(float delta_time);
+
+private:
+    const std::string& shown_text();
+    // The text last shown and the frame time it was made for (bit for bit, so that a NaN made
+    // once is not made again every pass); the smoothed time settles and stops changing.
+    std::string shown_text_;
+    std::uint32_t shown_bits_ = 0;
+    bool shown_ = false;
 };
 
 } // namespace game

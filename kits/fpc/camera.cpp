@@ -54,8 +54,16 @@ glm::vec3 FPCamera::look_direction() const {
     return transform().forward();
 }
 
+FPTouchLook* FPCamera::touch_look() {
+    if (look_seen_ != world().component_changes()) {
+        look_ = game_object().get_component_in_parent<FPTouchLook>();
+        look_seen_ = world().component_changes();
+    }
+    return look_.get();
+}
+
 void FPCamera::update() {
-    FPTouchLook* look = game_object().get_component_in_parent<FPTouchLook>();
+    FPTouchLook* look = touch_look();
     if (look == nullptr || !look_enabled()) {
         return;
     }

@@ -5,6 +5,8 @@
 // child of the player, beside the engine camera whose field of view it reports.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -53,8 +55,14 @@ public:
     float pitch() const { return pitch_; }
 
 private:
+    // The touch-look control on this object or above, looked up again when the world's
+    // component change count moves.
+    FPTouchLook* touch_look();
+
     float pitch_ = 0.0f;
     bool pitch_read_ = false;
+    engine::Ref<FPTouchLook> look_;
+    std::uint64_t look_seen_ = std::numeric_limits<std::uint64_t>::max();
 };
 
 } // namespace kits

@@ -284,6 +284,34 @@ TEST_F(Fpc, TouchLookTurnsByTheDragInItsAreaWhileItsHudColliderIsOn) {
     EXPECT_FLOAT_EQ(on<kits::FPCamera>(player).pitch(), 70.0f);
 }
 
+TEST_F(Fpc, TheCameraFollowsTheTouchLookAboveItWhereverItIsMoved) {
+    engine::GameObject& player = rig();
+    engine::GameObject& eye = *player.find_child("Camera");
+    auto& camera = on<kits::FPCamera>(player);
+    engine::InputSystem& in = engine::input(world());
+    const auto drag = [&](const int finger, const float dy) {
+        in.touch_began(finger, {1000.0f, 300.0f});
+        step();
+        in.touch_moved(finger, {1000.0f, 300.0f - dy});
+        step();
+        in.touch_ended(finger, {1000.0f, 300.0f - dy});
+        step();
+    };
+    drag(1, 20.0f);
+    EXPECT_NEAR(camera.pitch(), -5.0f, 1e-3f);
+    engine::GameObject& stand = make("Stand");
+    eye.set_parent(&stand); // no touch look above it: the drag turns nothing
+    drag(2, 20.0f);
+    EXPECT_NEAR(camera.pitch(), -5.0f, 1e-3f);
+    eye.set_parent(&player);
+    drag(3, 20.0f);
+    EXPECT_NEAR(camera.pitch(), -10.0f, 1e-3f);
+    world().destroy(*player.get_component<kits::FPTouchLook>());
+    step();
+    drag(4, 20.0f);
+    EXPECT_NEAR(camera.pitch(), -10.0f, 1e-3f); // the destroyed look turns nothing
+}
+
 TEST_F(Fpc, HoldButtonsMoveThePlayerWhileAFingerStaysOnThem) {
     build(k_floor);
     engine::GameObject& player = build(R"({"name": "Player", "position": [0, 1, 0], "components": [

@@ -95,6 +95,30 @@ TEST_F(ImagePass, TheMainCamerasEffectsChainInOrderUnderTheGui) {
     EXPECT_EQ(eye.get_component<Idle>()->calls, 2); // every frame
 }
 
+TEST_F(ImagePass, EffectsAddedOrDestroyedAfterTheFirstPassJoinOrLeaveTheChain) {
+    engine::GameObject& eye = camera("Eye", true);
+    eye.add_component<Brighten>().amount = 10;
+    step();
+    EXPECT_EQ(corner(), glm::u8vec4(10, 10, 10, 255));
+    Brighten& later = eye.add_component<Brighten>();
+    later.amount = 7;
+    step();
+    EXPECT_EQ(corner(), glm::u8vec4(17, 17, 17, 255));
+    Idle& idle = eye.add_component<Idle>();
+    step();
+    EXPECT_EQ(idle.calls, 1);
+    world().destroy(later);
+    step();
+    EXPECT_EQ(corner(), glm::u8vec4(10, 10, 10, 255));
+    EXPECT_EQ(idle.calls, 2);
+    // An object moved under the camera brings no effects of its own.
+    engine::GameObject& other = make("Other");
+    other.add_component<Brighten>().amount = 50;
+    other.transform().set_parent(&eye.transform());
+    step();
+    EXPECT_EQ(corner(), glm::u8vec4(10, 10, 10, 255));
+}
+
 TEST_F(ImagePass, OtherCamerasRunTheirPassesWithoutTouchingTheScreen) {
     camera("Eye", true);
     engine::GameObject& side = camera("Side", false);

@@ -158,5 +158,21 @@ TEST_F(Overlay, TheLabelFillsTheTopOfTheScreenInOpaqueWhite) {
     EXPECT_EQ(d.depth, 0);
 }
 
+TEST_F(Overlay, TheLabelShowsTheFrameTimeOfEachPassWhenItIsWrittenFromOutside) {
+    auto& display = make("FPS").add_component<game::FPSDisplay>();
+    step(300); // settled: the same text pass after pass
+    const auto shown = [&] { return engine::gui(world()).last_frame_draws().at(0).text; };
+    const std::string settled = shown();
+    EXPECT_EQ(settled, game::FPSDisplay::text_for(display.deltaTime));
+    step();
+    EXPECT_EQ(shown(), settled);
+    display.deltaTime = 0.02f; // a value written between frames is what the next pass shows
+    step();
+    EXPECT_NE(shown(), settled);
+    EXPECT_EQ(shown(), game::FPSDisplay::text_for(display.deltaTime));
+    step(300);
+    EXPECT_EQ(shown(), settled);
+}
+
 } // namespace
 } // namespace lowlight::testing
