@@ -308,6 +308,14 @@ std::string Preferences::save() {
         changed = false;
         return path.string() + ": " + k_not_regular + "; not written over" + k_in_memory;
     }
+    if (kind == fs::file_type::regular) {
+        // The file already holds exactly this text: writing and syncing it again changes nothing.
+        std::string on_disk;
+        if (read_file(real, on_disk).empty() && on_disk == text) {
+            changed = false;
+            return {};
+        }
+    }
     const fs::path dir = real.parent_path();
     if (!dir.empty()) {
         fs::create_directories(dir, ec);

@@ -253,6 +253,34 @@ TEST_F(PreferencesFile, SaveToAnUnwritablePathReportsAndStaysDirty) {
     EXPECT_NE(prefs.flush_if_dirty(), "");
 }
 
+// Each save that writes replaces the file by a new one, so its inode tells a write from a skip.
+ino_t inode_of(const fs::path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(PreferencesFile, ASaveOfWhatTheFileAlreadyHoldsWritesNothing) {
+    Preferences prefs(file);
+    prefs.set_int("a", 1);
+    ASSERT_EQ(prefs.save(), "");
+    const std::string saved = read_text(file);
+    const ino_t first = inode_of(file);
+    ASSERT_NE(first, 0u);
+    prefs.set_int("a", 2);
+    prefs.set_int("a", 1); // back to what is stored: dirty, same text
+    EXPECT_TRUE(prefs.dirty());
+    EXPECT_EQ(prefs.save(), "");
+    EXPECT_FALSE(prefs.dirty());
+    EXPECT_EQ(inode_of(file), first);
+    EXPECT_EQ(read_text(file), saved);
+
+    write_text(file, "{}\n"); // changed by someone else: the next save writes ours again
+    EXPECT_EQ(prefs.save(), "");
+    EXPECT_NE(inode_of(file), first);
+    EXPECT_EQ(read_text(file), saved);
+    EXPECT_EQ(stored_int(file, "a"), 1);
+}
+
 TEST_F(PreferencesFile, SaveLeavesNoTemporaryFileBehind) {
     Preferences prefs(file);
     prefs.set_int("a", 1);
