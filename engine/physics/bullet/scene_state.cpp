@@ -2,6 +2,7 @@
 // in, body compounds and mass, pair filtering, and waking bodies when statics change.
 #include "engine/physics/bullet/scene_state.hpp"
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <algorithm>
 #include <cmath>
 
@@ -82,7 +83,38 @@ bool PairDispatcher::needsCollision(const btCollisionObject* body0,
     return read(body0) || read(body1);
 }
 
+bool TriggerDepthSolver::calcPenDepth(btSimplexSolverInterface& simplex,
+                                      const btConvexShape* shape_a, const btConvexShape* shape_b,
+                                      const btTransform& transform_a,
+                                      const btTransform& transform_b, btVector3& axis,
+                                      btVector3& witness_a, btVector3& witness_b,
+                                      btIDebugDraw* draw) {
+    // Shapes of our colliders carry the collider's id (triangles of a mesh do not).
+    const auto owner = [this](const btConvexShape* shape) -> const Collider* {
+        return shape->getUserPointer() == &state
+                   ? state.collider(static_cast<ColliderId>(shape->getUserIndex()))
+                   : nullptr;
+    };
+    const Collider* a = state.stepping ? owner(shape_a) : nullptr;
+    const Collider* b = state.stepping ? owner(shape_b) : nullptr;
+    if (a != nullptr && b != nullptr && (a->desc.trigger || b->desc.trigger)) {
+        state.deep_triggers.insert(make_pair_key(a->id, b->id));
+        axis.setZero(); // no depth found: the detector adds no point
+        return false;
+    }
+    return full.calcPenDepth(simplex, shape_a, shape_b, transform_a, transform_b, axis, witness_a,
+                             witness_b, draw);
+}
+
 SceneState::SceneState() {
+    // Every convex pair's algorithm reads its depth solver from this one creator, which the
+    // dispatcher shares.
+    auto* convex = dynamic_cast<btConvexConvexAlgorithm::CreateFunc*>(
+        configuration.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE,
+                                                      BOX_SHAPE_PROXYTYPE));
+    if (convex != nullptr) {
+        convex->m_pdSolver = &depth_solver;
+    }
     layer_rows.fill(k_all_layers);
     world.setGravity(k_gravity);
     world.setForceUpdateAllAabbs(false);
@@ -254,6 +286,8 @@ void SceneState::withdraw(Collider& c) {
 }
 
 void SceneState::restore(Collider& c) {
+    c.shape->setUserPointer(this);
+    c.shape->setUserIndex(static_cast<int>(c.id));
     Body* owner = body(c.body);
     const bool own_object =
         c.desc.enabled && (owner == nullptr || (c.desc.trigger && owner->enabled));

@@ -4,6 +4,7 @@
 
 #include "engine/physics/bullet/physics_types.hpp"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <array>
 #include <btBulletDynamicsCommon.h>
 #include <map>
@@ -110,6 +111,23 @@ public:
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
 };
 
+// The depth of a deep overlap, which Bullet computes when the two shapes' cores overlap. A
+// trigger pair reads only whether it touches, and a deep overlap always does: while the world
+// steps, such a pair is noted as touching and its costly depth search skipped (it adds no
+// point). Every other pair, and every query outside a step, gets Bullet's own answer.
+class TriggerDepthSolver final : public btConvexPenetrationDepthSolver {
+public:
+    explicit TriggerDepthSolver(SceneState& state) : state(state) {}
+    bool calcPenDepth(btSimplexSolverInterface& simplex, const btConvexShape* shape_a,
+                      const btConvexShape* shape_b, const btTransform& transform_a,
+                      const btTransform& transform_b, btVector3& axis, btVector3& witness_a,
+                      btVector3& witness_b, btIDebugDraw* draw) override;
+
+private:
+    SceneState& state;
+    btGjkEpaPenetrationDepthSolver full;
+};
+
 struct SceneState {
     SceneState();
     ~SceneState();
@@ -122,6 +140,9 @@ struct SceneState {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    TriggerDepthSolver depth_solver{*this};
+    bool stepping = false;           // inside the world's step
+    std::set<PairKey> deep_triggers; // trigger pairs found deep in each other this step
 
     std::array<std::uint32_t, k_layer_count> layer_rows{};
     std::vector<std::unique_ptr<Collider>> colliders; // index = id - 1

@@ -1,5 +1,6 @@
 // The fixed step and its events. Trigger and collision pairs are read from Bullet's contact
-// manifolds after each step and diffed against the previous step's; impact velocities come
+// manifolds after each step (plus the trigger pairs noted deep in each other, which add no
+// point) and diffed against the previous step's; impact velocities come
 // from Bullet's contact-started hook, which runs before the solver has changed anything.
 #include "engine/physics/bullet/physics_scene.hpp"
 
@@ -81,6 +82,13 @@ void SceneState::record_impact(const btPersistentManifold& manifold) {
 
 StepEvents SceneState::collect_events() {
     std::set<PairKey> triggers_now;
+    for (const PairKey& key : deep_triggers) {
+        const Collider* a = collider(key.a);
+        const Collider* b = collider(key.b);
+        if (a != nullptr && b != nullptr && key.a != key.b && (has_body(*a) || has_body(*b))) {
+            triggers_now.insert(key);
+        }
+    }
     std::map<PairKey, std::vector<ContactPoint>> collisions_now;
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
@@ -181,9 +189,12 @@ StepEvents PhysicsScene::step(const float dt) {
     state->impacts.clear();
     {
         const ContactHookScope hook;
+        state->deep_triggers.clear();
+        state->stepping = true;
         // No sub-steps: with them Bullet clears forces only after the last, so a force added
         // once would act several times.
         state->world.stepSimulation(dt, 0);
+        state->stepping = false;
     }
     for (const auto& b : state->bodies) {
         if (b && b->in_world && !b->desc.kinematic && b->rigid->isActive()) {

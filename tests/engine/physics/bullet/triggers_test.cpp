@@ -239,5 +239,49 @@ TEST(TriggerFalling, ADroppedBodyEntersAndLeavesAStaticTrigger) {
     EXPECT_LT(scene.body_pose(ball.body).position.y, 4.0f);
 }
 
+// A capsule walked through a box trigger at 2.5 m/s, stopping in its middle for a while and
+// leaving by another face: the steps on which it enters and leaves are pinned, and every step
+// in between is a stay, deep inside as well as at the faces.
+TEST(TriggerWalk, CapsuleThroughABoxEntersAndExitsOnPinnedSteps) {
+    PhysicsScene scene;
+    const ColliderId trigger = scene.add_collider(as_trigger(box_at({0, 1, 0}, {2, 2, 2})));
+    ColliderDesc capsule;
+    capsule.shape = CapsuleShape{0.4f, 1.8f, Axis::y};
+    capsule.pose.position = {-3, 1, 0};
+    const BodyPart walker = add_body_with(scene, capsule, kinematic());
+
+    std::vector<glm::vec3> path;
+    for (int i = 0; i <= 60; ++i) {
+        path.push_back({-3.0f + 0.05f * static_cast<float>(i), 1.0f, 0.0f}); // in along x
+    }
+    path.insert(path.end(), 10, path.back()); // standing in the middle
+    for (int i = 1; i <= 60; ++i) {
+        path.push_back({0.0f, 1.0f, 0.05f * static_cast<float>(i)}); // out along z
+    }
+
+    struct Change {
+        int step;
+        Phase phase;
+    };
+    std::vector<Change> changes;
+    int stays = 0;
+    for (int step = 0; step < static_cast<int>(path.size()); ++step) {
+        scene.set_body_pose(walker.body, Pose{path[static_cast<std::size_t>(step)], {1, 0, 0, 0}});
+        const std::optional<Phase> phase =
+            trigger_phase(scene.step(k_dt), trigger, walker.collider);
+        if (phase == Phase::stay) {
+            ++stays;
+        } else if (phase) {
+            changes.push_back({step, *phase});
+        }
+    }
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].phase, Phase::enter);
+    EXPECT_EQ(changes[0].step, 32);
+    EXPECT_EQ(changes[1].phase, Phase::exit);
+    EXPECT_EQ(changes[1].step, 99);
+    EXPECT_EQ(stays, changes[1].step - changes[0].step - 1);
+}
+
 } // namespace
 } // namespace physics_test
